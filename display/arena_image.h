@@ -1,0 +1,35 @@
+// The arena canvas: a persistent 480 x 300 image over the background picture.
+// Clears and cell paints change it; nothing else does, and nothing redraws it
+// from the grid. It remembers what changed since the window last looked.
+#pragma once
+
+#include <vector>
+
+#include "engine/canvas.h"
+#include "platform/image.h"
+
+namespace zorbicle::display {
+
+inline constexpr int kCanvasWidth = 480;
+inline constexpr int kCanvasHeight = 300;
+
+class ArenaImage final : public ArenaCanvas {
+ public:
+  // The background is drawn from the canvas's top-left corner; what lies
+  // beyond the canvas's right or bottom edge is never seen.
+  explicit ArenaImage(Image background);
+
+  void Clear() override;
+  void Box(int x1, int y1, int x2, int y2, Rgb colour) override;
+
+  const Image& Pixels() const { return image_; }
+  // The areas changed since the last call, in canvas pixels.
+  std::vector<Rect> TakeChanges();
+
+ private:
+  Image background_;
+  Image image_;
+  std::vector<Rect> changes_;
+};
+
+}  // namespace zorbicle::display

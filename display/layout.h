@@ -1,0 +1,78 @@
+// The main window's layout as data: its four panels and every control on
+// them, at their positions in pixels at 96 dpi. One routine draws them all;
+// code that needs a control looks it up by name.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "platform/image.h"
+
+namespace zorbicle::display {
+
+inline constexpr int kFormWidth = 662;
+inline constexpr int kFormHeight = 371;
+inline constexpr Argb kDialogColour = MakeArgb(240, 240, 240);
+
+enum class PanelId { Picture1, Picture2, Picture3, Picture4 };
+
+enum class Background { Canvas, White, SidePanelTexture, Black };
+
+struct Panel {
+  PanelId id;
+  std::string_view name;
+  Rect outer;     // in the window's pixels, border included
+  bool bordered;  // a flat one-pixel line around the inner area
+  Background background;
+  // The inner area: what the panel's controls are placed in.
+  Rect Inner() const {
+    return bordered ? Rect{outer.x + 1, outer.y + 1, outer.w - 2, outer.h - 2} : outer;
+  }
+};
+
+// In drawing order: where two panels meet, the later one lies on top.
+inline constexpr std::array<Panel, 4> kPanels{{
+    {PanelId::Picture1, "Picture1", {0, 0, 480, 300}, false, Background::Canvas},
+    {PanelId::Picture2, "Picture2", {0, 300, 481, 49}, true, Background::White},
+    {PanelId::Picture3, "Picture3", {480, 0, 181, 349}, true, Background::SidePanelTexture},
+    {PanelId::Picture4, "Picture4", {0, 350, 662, 21}, true, Background::Black},
+}};
+
+const Panel& FindPanel(PanelId id);
+
+enum class ControlKind { Label, Line, Picture };
+enum class FontId { Bold, Regular, Result, Default, Arrows };
+enum class Align { Left, Centre, Right };
+
+// How a label's box follows its text.
+enum class Sizing {
+  ToText,     // keeps its top-left corner; its width is the text's
+  Fixed,      // the box as laid out; the text aligned inside it
+  WrapFixed,  // the box as laid out; the text word-wrapped to its width
+};
+
+struct Control {
+  std::string_view name;
+  ControlKind kind;
+  PanelId panel;
+  Rect box;  // inside the panel's inner area; for a line, from (x, y) to (x + w, y + h)
+  FontId font = FontId::Regular;
+  Argb colour = MakeArgb(255, 255, 255);
+  Align align = Align::Left;
+  Sizing sizing = Sizing::ToText;
+  std::string_view text = {};
+  bool visible = true;
+};
+
+std::span<const Control> Controls();
+
+// The index of a control in Controls(); a name that is not there is a
+// programming error and stops the program.
+std::size_t FindControl(std::string_view name);
+
+inline constexpr std::string_view kCreditsText =
+    "Zorbicle  -  a game for two to four players on one keyboard  -  steer, survive, outlast "
+    "your friends  -  thanks for playing!";
+
+}  // namespace zorbicle::display

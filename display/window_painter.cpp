@@ -1,0 +1,243 @@
+#include "display/window_painter.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+namespace zorbicle::display {
+
+namespace {
+
+constexpr Argb kBorderColour = MakeArgb(128, 128, 128);
+
+struct FontFace {
+  FontId id;
+  const char* family;
+  int pixelSize;
+  bool bold;
+  char32_t mustHave;
+};
+
+// "Verdana" 8.25 pt is 11 px at 96 dpi, 9.75 pt is 13 px. The score labels
+// use the desktop's own interface font; the legend's arrows come from any
+// font that has them.
+constexpr std::array<FontFace, 5> kFaces{{
+    {FontId::Bold, "Verdana", 11, true, 0},
+    {FontId::Regular, "Verdana", 11, false, 0},
+    {FontId::Result, "Verdana", 13, true, 0},
+    {FontId::Default, "sans-serif", 11, false, 0},
+    {FontId::Arrows, "Wingdings", 11, false, U'\u2191'},
+}};
+
+// Splits text into lines no wider than width, breaking between words.
+std::vector<std::string> WrapWords(const std::string& text, int width, const platform::Font& font) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    const std::string longer = line.empty() ? word : line + ' ' + word;
+    if (!line.empty() && font.Width(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowPainter> WindowPainter::Create(Pictures pictures, const ArenaImage& canvas,
+                                                     int scale, std::string& error) {
+  std::unique_ptr<WindowPainter> painter(new WindowPainter(std::move(pictures), canvas, scale));
+  for (const FontFace& face : kFaces) {
+    auto font = platform::Font::Open(
+        {face.family, face.pixelSize * scale, face.bold, face.mustHave}, error);
+    if (font == nullptr) return nullptr;
+    painter->fonts_[static_cast<std::size_t>(face.id)] = std::move(font);
+  }
+  for (std::size_t i = 0; i < painter->state_.size(); ++i) painter->Render(i);
+  painter->Invalidate({0, 0, kFormWidth, kFormHeight});
+  return painter;
+}
+
+WindowPainter::WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale)
+    : pictures_(std::move(pictures)),
+      canvas_(canvas),
+      scale_(std::max(scale, 1)),
+      state_(Controls().size()),
+      frame_(kFormWidth * scale_, kFormHeight * scale_, kDialogColour) {
+  const auto controls = Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    state_[i].text = std::string(controls[i].text);
+    state_[i].left = controls[i].box.x;
+    state_[i].visible = controls[i].visible;
+    state_[i].colour = controls[i].colour;
+  }
+}
+
+void WindowPainter::SetText(std::size_t label, const std::string& text) {
+  if (state_[label].text == text) return;
+  InvalidateLabel(label);
+  state_[label].text = text;
+  Render(label);
+  InvalidateLabel(label);
+}
+
+void WindowPainter::SetVisible(std::size_t label, bool visible) {
+  if (state_[label].visible == visible) return;
+  state_[label].visible = visible;
+  InvalidateLabel(label);
+}
+
+void WindowPainter::SetColour(std::size_t label, Rgb colour) {
+  const Argb argb = MakeArgb(colour.r, colour.g, colour.b);
+  if (state_[label].colour == argb) return;
+  state_[label].colour = argb;
+  InvalidateLabel(label);
+}
+
+void WindowPainter::SetLeft(std::size_t label, int left) {
+  if (state_[label].left == left) return;
+  InvalidateLabel(label);
+  state_[label].left = left;
+  InvalidateLabel(label);
+}
+
+// A label sized to its text is as wide as the text, in window pixels.
+int WindowPainter::Width(std::size_t label) const {
+  const Control& control = Controls()[label];
+  if (control.sizing != Sizing::ToText) return control.box.w;
+  const auto& lines = state_[label].lines;
+  const int device = lines.empty() ? 0 : lines.front().Width();
+  return (device + scale_ - 1) / scale_;
+}
+
+void WindowPainter::Render(std::size_t label) {
+  const Control& control = Controls()[label];
+  LabelState& state = state_[label];
+  state.lines.clear();
+  if (control.kind != ControlKind::Label) return;
+  const platform::Font& font = FontOf(control.font);
+  if (control.sizing == Sizing::WrapFixed) {
+    for (const std::string& line : WrapWords(state.text, control.box.w * scale_, font)) {
+      state.lines.push_back(font.Render(line));
+    }
+  } else {
+    state.lines.push_back(font.Render(state.text));
+  }
+}
+
+Rect WindowPainter::Box(std::size_t label) const {
+  const Control& control = Controls()[label];
+  if (control.sizing != Sizing::ToText) return {state_[label].left, control.box.y, control.box.w, control.box.h};
+  const auto& lines = state_[label].lines;
+  const int height = lines.empty() ? control.box.h : (lines.front().Height() + scale_ - 1) / scale_;
+  return {state_[label].left, control.box.y, Width(label), std::max(height, control.box.h)};
+}
+
+void WindowPainter::InvalidateLabel(std::size_t label) {
+  const Rect inner = FindPanel(Controls()[label].panel).Inner();
+  const Rect box = Box(label);
+  Invalidate(Intersect({inner.x + box.x, inner.y + box.y, box.w, box.h}, inner));
+}
+
+void WindowPainter::Invalidate(const Rect& area) {
+  Rect merged = Intersect(area, {0, 0, kFormWidth, kFormHeight});
+  if (merged.Empty()) return;
+  // Overlapping areas are drawn once, as one.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto it = invalid_.begin(); it != invalid_.end(); ++it) {
+      if (!Intersect(*it, merged).Empty()) {
+        merged = Union(*it, merged);
+        invalid_.erase(it);
+        grew = true;
+        break;
+      }
+    }
+  }
+  invalid_.push_back(merged);
+}
+
+void WindowPainter::InvalidateCanvas(const Rect& canvasArea) {
+  const Rect inner = FindPanel(PanelId::Picture1).Inner();
+  Invalidate(Intersect({inner.x + canvasArea.x, inner.y + canvasArea.y, canvasArea.w, canvasArea.h}, inner));
+}
+
+std::vector<Rect> WindowPainter::Redraw() {
+  std::vector<Rect> drawn;
+  for (const Rect& area : std::exchange(invalid_, {})) {
+    Draw(area);
+    drawn.push_back(ToDevice(area));
+  }
+  return drawn;
+}
+
+void WindowPainter::Draw(const Rect& area) {
+  frame_.Fill(ToDevice(area), kDialogColour);
+  for (const Panel& panel : kPanels) {
+    const Rect part = Intersect(area, panel.outer);
+    if (!part.Empty()) DrawPanel(panel, part);
+  }
+}
+
+void WindowPainter::DrawPanel(const Panel& panel, const Rect& area) {
+  if (panel.bordered) frame_.Fill(ToDevice(area), kBorderColour);
+  const Rect inner = panel.Inner();
+  const Rect clip = ToDevice(Intersect(area, inner));
+  if (clip.Empty()) return;
+  const int x = inner.x * scale_, y = inner.y * scale_;
+  switch (panel.background) {
+    case Background::Canvas: frame_.Blit(canvas_.Pixels(), x, y, clip, scale_); break;
+    case Background::White: frame_.Fill(clip, MakeArgb(255, 255, 255)); break;
+    case Background::SidePanelTexture:
+      frame_.Fill(clip, MakeArgb(37, 37, 87));
+      frame_.Blit(pictures_.sidePanel, x, y, clip, scale_);
+      break;
+    case Background::Black: frame_.Fill(clip, MakeArgb(0, 0, 0)); break;
+  }
+  const auto controls = Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].panel == panel.id) DrawControl(i, clip);
+  }
+}
+
+void WindowPainter::DrawControl(std::size_t index, const Rect& clip) {
+  const Control& control = Controls()[index];
+  const LabelState& state = state_[index];
+  if (!state.visible) return;
+  const Rect inner = FindPanel(control.panel).Inner();
+  const int originX = inner.x * scale_, originY = inner.y * scale_;
+  switch (control.kind) {
+    case ControlKind::Picture:
+      frame_.Blit(pictures_.logo, originX + control.box.x * scale_, originY + control.box.y * scale_,
+                  clip, scale_);
+      return;
+    case ControlKind::Line:
+      frame_.Fill(Intersect(clip, {originX + control.box.x * scale_, originY + control.box.y * scale_,
+                                   control.box.w * scale_, scale_}),
+                  state.colour);
+      return;
+    case ControlKind::Label:
+      break;
+  }
+  const Rect box = Box(index);
+  const Rect device{originX + box.x * scale_, originY + box.y * scale_, box.w * scale_, box.h * scale_};
+  // Text never spills out of a fixed box.
+  const Rect textClip = control.sizing == Sizing::ToText ? clip : Intersect(clip, device);
+  int top = device.y;
+  for (const Image& line : state.lines) {
+    int left = device.x;
+    if (control.sizing != Sizing::ToText) {
+      if (control.align == Align::Centre) left += (device.w - line.Width()) / 2;
+      if (control.align == Align::Right) left += device.w - line.Width();
+    }
+    frame_.BlendMask(line, left, top, textClip, state.colour);
+    top += line.Height();
+  }
+}
+
+}  // namespace zorbicle::display

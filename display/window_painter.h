@@ -1,0 +1,80 @@
+// Draws the main window from its layout into one image, and keeps it up to
+// date as labels change: every change marks the area it touches, and only
+// those areas are drawn again and handed to the screen.
+//
+// Callers: the main window, which owns one painter for its lifetime.
+// Everything here is in the window's pixels at 96 dpi; the image itself is
+// drawn at a whole-number scale for high-density screens.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/arena_image.h"
+#include "display/layout.h"
+#include "platform/fonts.h"
+#include "platform/image.h"
+
+namespace zorbicle::display {
+
+struct Pictures {
+  Image sidePanel;
+  Image logo;
+};
+
+class WindowPainter {
+ public:
+  // Opens the window's fonts; null, with a one-line reason, if none opens.
+  static std::unique_ptr<WindowPainter> Create(Pictures pictures, const ArenaImage& canvas,
+                                               int scale, std::string& error);
+
+  // Labels, by their index in Controls().
+  const std::string& Text(std::size_t label) const { return state_[label].text; }
+  void SetText(std::size_t label, const std::string& text);
+  bool Visible(std::size_t label) const { return state_[label].visible; }
+  void SetVisible(std::size_t label, bool visible);
+  void SetColour(std::size_t label, Rgb colour);
+  int Left(std::size_t label) const { return state_[label].left; }
+  void SetLeft(std::size_t label, int left);
+  int Width(std::size_t label) const;
+
+  // Marks part of the window as changed.
+  void Invalidate(const Rect& area);
+  void InvalidateCanvas(const Rect& canvasArea);
+
+  // Draws what changed and returns those areas, in the image's pixels.
+  std::vector<Rect> Redraw();
+  const Image& Frame() const { return frame_; }
+  int Scale() const { return scale_; }
+
+ private:
+  struct LabelState {
+    std::string text;
+    int left = 0;
+    bool visible = true;
+    Argb colour = 0;
+    std::vector<Image> lines;  // the text as rendered, one image a line
+  };
+
+  WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale);
+  void Render(std::size_t label);
+  Rect Box(std::size_t label) const;  // where the label stands now, in its panel
+  void InvalidateLabel(std::size_t label);
+  void Draw(const Rect& area);
+  void DrawPanel(const Panel& panel, const Rect& area);
+  void DrawControl(std::size_t index, const Rect& clip);
+  Rect ToDevice(const Rect& r) const { return {r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
+  const platform::Font& FontOf(FontId id) const { return *fonts_[static_cast<std::size_t>(id)]; }
+
+  Pictures pictures_;
+  const ArenaImage& canvas_;
+  int scale_;
+  std::array<std::unique_ptr<platform::Font>, 5> fonts_;
+  std::vector<LabelState> state_;
+  std::vector<Rect> invalid_;
+  Image frame_;
+};
+
+}  // namespace zorbicle::display

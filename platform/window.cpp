@@ -1,0 +1,129 @@
+#include "platform/window.h"
+
+#include <SDL_syswm.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zorbicle::platform {
+
+namespace {
+
+// SDL quietly falls back to an invisible window when there is no display;
+// the game would then run unseen. Those drivers count only when asked for.
+bool IsInvisibleDriver(const char* driver) {
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+                                     std::string& error) {
+  // The window surface is written directly: the cheapest way to put a small
+  // software-drawn frame on the screen 20 times a second.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsInvisibleDriver(driver) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<Window>(new Window(window));
+}
+
+Window::~Window() {
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::SetIcon(const Image& icon) {
+  Image copy = icon;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      copy.Row(0), copy.Width(), copy.Height(), 32, copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void Window::CentreOnScreen() {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int outerWidth = width + left + right;
+  const int outerHeight = height + top + bottom;
+  // SDL places the inner area; the frame sits around it.
+  const int outerLeft = screen.x + (screen.w - outerWidth) / 2;
+  const int outerTop = screen.y + (screen.h - outerHeight) / 2;
+  SDL_SetWindowPosition(window_, outerLeft + left, outerTop + top);
+}
+
+void Window::RestrictDecorations() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Motif hints: the functions the window manager may offer for this window.
+  struct {
+    unsigned long flags, functions, decorations;
+    long inputMode;
+    unsigned long status;
+  } hints{};
+  constexpr unsigned long kHintsFunctions = 1UL << 0;
+  constexpr unsigned long kHintsDecorations = 1UL << 1;
+  constexpr unsigned long kFunctionMove = 1UL << 2;
+  constexpr unsigned long kFunctionClose = 1UL << 5;
+  constexpr unsigned long kDecorBorder = 1UL << 1, kDecorTitle = 1UL << 3, kDecorMenu = 1UL << 4;
+  hints.flags = kHintsFunctions | kHintsDecorations;
+  hints.functions = kFunctionMove | kFunctionClose;
+  hints.decorations = kDecorBorder | kDecorTitle | kDecorMenu;
+  Display* display = info.info.x11.display;
+  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&hints), 5);
+  XFlush(display);
+}
+
+void Window::Show() { SDL_ShowWindow(window_); }
+
+bool Window::HasFocus() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::Present(const Image& frame, std::span<const Rect> changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || changed.empty()) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(changed.size());
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (const Rect& dirty : changed) {
+    const Rect area = Intersect(Intersect(dirty, frame.Bounds()), {0, 0, surface->w, surface->h});
+    if (area.Empty()) continue;
+    auto* target = static_cast<Uint8*>(surface->pixels) + area.y * surface->pitch +
+                   area.x * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, frame.Row(area.y) + area.x,
+                      frame.Width() * 4, surface->format->format, target, surface->pitch);
+    rects.push_back({area.x, area.y, area.w, area.h});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace zorbicle::platform

@@ -1,0 +1,50 @@
+// The game's one window on the screen, drawn in software: the game composes
+// the whole window into an Image and hands the changed parts to Present().
+//
+// Callers: the app opens it once at start; the main window sets its title and
+// presents after every tick and whenever the window is exposed.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/image.h"
+
+namespace zorbicle::platform {
+
+class Window {
+ public:
+  // Starts SDL's video and opens a hidden, fixed-size window of this inner
+  // size. Null, with a one-line reason in error, when there is no display.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                      std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetTitle(const std::string& title);
+  void SetIcon(const Image& icon);
+  // Centres the window, frame and caption bar included, on its screen. A
+  // window larger than the screen overhangs both sides equally.
+  void CentreOnScreen();
+  // Asks the window manager for no minimise and no maximise button.
+  void RestrictDecorations();
+  void Show();
+
+  // True while this window has the keyboard focus: the game's foreground test.
+  bool HasFocus() const;
+
+  // Copies the parts of frame inside the changed areas onto the screen.
+  void Present(const Image& frame, std::span<const Rect> changed);
+
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  explicit Window(SDL_Window* window) : window_(window) {}
+  SDL_Window* window_;
+};
+
+}  // namespace zorbicle::platform
