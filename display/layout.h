@@ -71,6 +71,13 @@ std::span<const Control> Controls();
 // programming error and stops the program.
 std::size_t FindControl(std::string_view name);
 
+// The credits marquee's next left edge: 4 px left per tick and, once the
+// label has passed wholly beyond the strip's left end, back to its right end.
+constexpr int NextCreditsLeft(int left, int width, int stripWidth) {
+  left -= 4;
+  return left < -width ? stripWidth : left;
+}
+
 inline constexpr std::string_view kCreditsText =
     "Zorbicle  -  a game for two to four players on one keyboard  -  steer, survive, outlast "
     "your friends  -  thanks for playing!";

@@ -65,15 +65,14 @@ void MainWindow::CheckHiddenMessage() {
                               hiddenMessageArmed_};
   if (!HiddenMessageDue(chord)) return;
   // The tick waits for the box; the clock drops the ticks it misses.
-  platform::ShowWarning(window_, std::string(kHiddenMessageTitle), hiddenMessage_);
+  platform::ShowWarning(window_, std::string(kHiddenMessageTitle), hiddenMessage_,
+                        [this] { OnExposed(); });
 }
 
-// 4 px left per tick; once wholly past the strip's left end, back to its right.
 void MainWindow::ScrollCredits() {
   static const std::size_t label7 = FindControl("Label7");
-  int left = painter_->Left(label7) - 4;
-  if (left < -painter_->Width(label7)) left = FindPanel(PanelId::Picture4).outer.w;
-  painter_->SetLeft(label7, left);
+  painter_->SetLeft(label7, NextCreditsLeft(painter_->Left(label7), painter_->Width(label7),
+                                            FindPanel(PanelId::Picture4).outer.w));
 }
 
 void MainWindow::OnKeyDown(int keyCode, int shift) {

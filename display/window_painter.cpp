@@ -1,7 +1,6 @@
 #include "display/window_painter.h"
 
 #include <algorithm>
-#include <sstream>
 #include <utility>
 
 namespace zorbicle::display {
@@ -28,24 +27,6 @@ constexpr std::array<FontFace, 5> kFaces{{
     {FontId::Default, "sans-serif", 11, false, 0},
     {FontId::Arrows, "Wingdings", 11, false, U'\u2191'},
 }};
-
-// Splits text into lines no wider than width, breaking between words.
-std::vector<std::string> WrapWords(const std::string& text, int width, const platform::Font& font) {
-  std::vector<std::string> lines;
-  std::istringstream words(text);
-  std::string word, line;
-  while (words >> word) {
-    const std::string longer = line.empty() ? word : line + ' ' + word;
-    if (!line.empty() && font.Width(longer) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
-}
 
 }  // namespace
 
@@ -122,7 +103,7 @@ void WindowPainter::Render(std::size_t label) {
   if (control.kind != ControlKind::Label) return;
   const platform::Font& font = FontOf(control.font);
   if (control.sizing == Sizing::WrapFixed) {
-    for (const std::string& line : WrapWords(state.text, control.box.w * scale_, font)) {
+    for (const std::string& line : font.Wrap(state.text, control.box.w * scale_)) {
       state.lines.push_back(font.Render(line));
     }
   } else {

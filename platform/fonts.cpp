@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 
 namespace zorbicle::platform {
 
@@ -119,6 +120,23 @@ int Font::Width(const std::string& utf8) const {
   int width = 0, height = 0;
   if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) return 0;
   return width;
+}
+
+std::vector<std::string> Font::Wrap(const std::string& utf8, int width) const {
+  std::vector<std::string> lines;
+  std::istringstream words(utf8);
+  std::string word, line;
+  while (words >> word) {
+    const std::string longer = line.empty() ? word : line + ' ' + word;
+    if (!line.empty() && Width(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
 int Font::LineHeight() const { return TTF_FontHeight(font_); }

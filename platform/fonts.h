@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -35,6 +36,8 @@ class Font {
   // width is the text's advance, its height the font's line height.
   Image Render(const std::string& utf8) const;
   int Width(const std::string& utf8) const;
+  // Splits text into lines no wider than width, breaking between words.
+  std::vector<std::string> Wrap(const std::string& utf8, int width) const;
   int LineHeight() const;
   const std::string& Path() const { return path_; }
 

@@ -1,14 +1,26 @@
-// A warning message box with one OK button, modal over the game window. It
-// returns when dismissed; the tick that shows it waits meanwhile.
+// A warning message box with one OK button, kept above the game window and
+// modal over it: the tick that shows it waits until it is dismissed.
+//
+// While the box is open the game window still repaints when uncovered, and
+// closing it ends the game at once, as it does in any other state.
+//
+// Callers: the main window, from inside its tick.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/window.h"
 
 namespace zorbicle::platform {
 
-// Where no box can be shown, the message goes to standard error instead.
-void ShowWarning(const Window& parent, const std::string& title, const std::string& text);
+enum class BoxOutcome {
+  Dismissed,   // OK, Return, Escape or the box's own close button
+  GameClosed,  // the game window was closed meanwhile; a quit is queued
+  NotShown,    // no box could be opened: the text went to standard error
+};
+
+BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::string& text,
+                       const std::function<void()>& repaintParent);
 
 }  // namespace zorbicle::platform
