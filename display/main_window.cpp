@@ -26,7 +26,8 @@ std::unique_ptr<MainWindow> MainWindow::Create(platform::Window& window, int sca
   form->painter_ = WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
                                          form->canvas_, scale, error);
   if (form->painter_ == nullptr) return nullptr;
-  window.SetIcon(Decode(assets::Icon32()));
+  const Image icons[] = {Decode(assets::Icon32()), Decode(assets::Icon16())};
+  window.SetIcons(icons);
   form->Form_Load();
   return form;
 }

@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <vector>
@@ -51,13 +54,32 @@ Window::~Window() {
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-void Window::SetIcon(const Image& icon) {
-  Image copy = icon;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      copy.Row(0), copy.Width(), copy.Height(), 32, copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_SetWindowIcon(window_, surface);
-  SDL_FreeSurface(surface);
+void Window::SetIcons(std::span<const Image> icons) {
+  if (icons.empty()) return;
+  // SDL sets a single size; X11 desktops take them all through _NET_WM_ICON.
+  const Image& largest = *std::max_element(icons.begin(), icons.end(), [](const Image& a, const Image& b) {
+    return a.Width() < b.Width();
+  });
+  Image copy = largest;
+  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          copy.Row(0), copy.Width(), copy.Height(), 32, copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  std::vector<unsigned long> property;  // format 32 travels as longs
+  for (const Image& icon : icons) {
+    property.push_back(static_cast<unsigned long>(icon.Width()));
+    property.push_back(static_cast<unsigned long>(icon.Height()));
+    for (int y = 0; y < icon.Height(); ++y) property.insert(property.end(), icon.Row(y), icon.Row(y) + icon.Width());
+  }
+  Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(property.data()),
+                  static_cast<int>(property.size()));
+  XFlush(display);
 }
 
 void Window::CentreOnScreen() {
@@ -101,7 +123,15 @@ void Window::RestrictDecorations() {
   XFlush(display);
 }
 
-void Window::Show() { SDL_ShowWindow(window_); }
+void Window::Show() {
+  SDL_ShowWindow(window_);
+  // The window manager tells the frame's size once it has taken the window.
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+    CentreOnScreen();
+  }
+}
 
 bool Window::HasFocus() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;

@@ -26,12 +26,14 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   void SetTitle(const std::string& title);
-  void SetIcon(const Image& icon);
+  // The window's icon in several sizes; the desktop picks the one it needs.
+  void SetIcons(std::span<const Image> icons);
   // Centres the window, frame and caption bar included, on its screen. A
   // window larger than the screen overhangs both sides equally.
   void CentreOnScreen();
   // Asks the window manager for no minimise and no maximise button.
   void RestrictDecorations();
+  // Shows the window, and centres it again once the frame's size is known.
   void Show();
 
   // True while this window has the keyboard focus: the game's foreground test.
