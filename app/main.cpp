@@ -11,6 +11,7 @@
 #include "display/main_window.h"
 #include "platform/beep.h"
 #include "platform/event_loop.h"
+#include "platform/gamepads.h"
 #include "platform/window.h"
 
 namespace {
@@ -18,22 +19,22 @@ namespace {
 int Run() {
   using namespace zorbicle;
   std::string error;
-  const int scale = 1;
-  auto window = platform::Window::Open("Zorbicle", display::kFormWidth * scale,
-                                       display::kFormHeight * scale, error);
+  auto window = platform::Window::Open("Zorbicle", display::kFormWidth, display::kFormHeight, error);
   if (window == nullptr) {
     std::cerr << "zorbicle: " << error << '\n';
     return 1;
   }
-  auto form = display::MainWindow::Create(*window, scale, error);
+  auto form = display::MainWindow::Create(*window, window->Scale(), error);
   if (form == nullptr) {
     std::cerr << "zorbicle: " << error << '\n';
     return 1;
   }
+  platform::StartGamepads();  // no pads at all is fine
   window->RestrictDecorations();
   window->Show();
   form->OnExposed();
   platform::RunEventLoop(*window, *form, std::chrono::milliseconds(50));
+  platform::StopGamepads();
   platform::CloseBeep();
   return 0;
 }

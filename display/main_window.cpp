@@ -6,7 +6,9 @@
 #include "display/hidden_message.h"
 #include "display/layout.h"
 #include "engine/keys.h"
+#include "engine/steering.h"
 #include "platform/beep.h"
+#include "platform/gamepads.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pictures.h"
@@ -81,6 +83,13 @@ void MainWindow::OnKeyDown(int keyCode, int shift) {
   Picture1_KeyDown(keyCode, shift);
 }
 
+// A pad's turn goes in as that player's own steering key: the same queue,
+// the same folding, and only while a round is playing.
+void MainWindow::OnPadTurn(int player, int direction) {
+  if (player < 1 || player > kMaxPlayers || direction < kUp || direction > kLeft) return;
+  Picture1_KeyDown(SteeringKeyCode(player, static_cast<Heading>(direction)), 0);
+}
+
 void MainWindow::Form_KeyDown(int KeyCode, int Shift) {
   game_.Form_KeyDown(static_cast<std::int16_t>(KeyCode), static_cast<std::int16_t>(Shift));
 }
@@ -126,7 +135,13 @@ void MainWindow::OnExposed() {
   Present();
 }
 
-bool MainWindow::KeyIsDown(int keyNumber) const { return platform::KeyIsDown(keyNumber); }
+// Start on a pad stands in for SPACE and Back for P.
+bool MainWindow::KeyIsDown(int keyNumber) const {
+  if (platform::KeyIsDown(keyNumber)) return true;
+  if (keyNumber == vk::kSpace) return platform::PadButtonHeld(platform::PadButton::Start);
+  if (keyNumber == vk::kP) return platform::PadButtonHeld(platform::PadButton::Back);
+  return false;
+}
 
 bool MainWindow::IsForeground() const { return window_.HasFocus(); }
 

@@ -27,6 +27,7 @@ class MainWindow final : public platform::LoopClient, private PolledInput {
   void OnKeyDown(int keyCode, int shift) override;
   void OnMouseDown(int button, int shift, int x, int y) override;
   void OnExposed() override;
+  void OnPadTurn(int player, int direction) override;
 
  private:
   MainWindow(platform::Window& window, Image background);

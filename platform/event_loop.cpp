@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/gamepads.h"
 #include "platform/keyboard.h"
 #include "platform/tick_clock.h"
 
@@ -51,6 +52,12 @@ bool Dispatch(const SDL_Event& event, Window& window, LoopClient& client) {
         client.OnMouseDown(button, ShiftBits(static_cast<Uint16>(SDL_GetModState())), event.button.x,
                            event.button.y);
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto turn = HandlePadEvent(event)) client.OnPadTurn(turn->player, turn->direction);
       break;
     default:
       break;

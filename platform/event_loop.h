@@ -21,6 +21,9 @@ class LoopClient {
   virtual void OnMouseDown(int button, int shift, int x, int y) = 0;
   // The window's content was lost or uncovered: present the whole frame.
   virtual void OnExposed() = 0;
+  // A gamepad asks for a turn for the player it steers: direction 1 up,
+  // 2 right, 3 down, 4 left.
+  virtual void OnPadTurn(int player, int direction) = 0;
 };
 
 void RunEventLoop(Window& window, LoopClient& client, std::chrono::milliseconds period);

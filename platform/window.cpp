@@ -4,6 +4,9 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
 
 #include <cstring>
 #include <vector>
@@ -17,6 +20,31 @@ namespace {
 bool IsInvisibleDriver(const char* driver) {
   return driver != nullptr &&
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// On X11 the desktop's text scale is the Xft.dpi resource; the window is
+// scaled by whole pixels so that nothing blurs. Anything unreadable means 1.
+int DesktopScale() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 1;
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 1;
+  double dpi = 96.0;
+  if (const char* resources = XResourceManagerString(display)) {
+    std::istringstream lines(resources);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::string key = "Xft.dpi:";
+      if (line.compare(0, key.size(), key) != 0) continue;
+      try {
+        dpi = std::stod(line.substr(key.size()));
+      } catch (const std::exception&) {
+        dpi = 96.0;
+      }
+    }
+  }
+  XCloseDisplay(display);
+  return std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 8);
 }
 
 }  // namespace
@@ -37,14 +65,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     error = "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+  const int scale = DesktopScale();
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width * scale, height * scale, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::unique_ptr<Window>(new Window(window));
+  return std::unique_ptr<Window>(new Window(window, scale));
 }
 
 Window::~Window() {

@@ -17,10 +17,15 @@ namespace zorbicle::platform {
 
 class Window {
  public:
-  // Starts SDL's video and opens a hidden, fixed-size window of this inner
-  // size. Null, with a one-line reason in error, when there is no display.
+  // Starts SDL's video and opens a hidden, fixed-size window whose inner
+  // area measures width x height pixels at 96 dpi, times the desktop's scale.
+  // Null, with a one-line reason in error, when there is no display.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                       std::string& error);
+
+  // The whole number of device pixels to one 96-dpi pixel: 1 on an ordinary
+  // screen, 2 on a desktop set to 192 dpi.
+  int Scale() const { return scale_; }
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -45,8 +50,9 @@ class Window {
   SDL_Window* Handle() const { return window_; }
 
  private:
-  explicit Window(SDL_Window* window) : window_(window) {}
+  Window(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
   SDL_Window* window_;
+  int scale_;
 };
 
 }  // namespace zorbicle::platform
