@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <string>
 
@@ -19,20 +20,23 @@ namespace {
 int Run() {
   using namespace zorbicle;
   std::string error;
-  auto window = platform::Window::Open("Zorbicle", display::kFormWidth, display::kFormHeight, error);
+  // Fonts and pictures load on a second core while the window system starts.
+  const int scale = platform::DesktopScale();
+  auto content = std::async(std::launch::async, display::LoadWindowContent, scale);
+  auto window = platform::Window::Open("Zorbicle", display::kFormWidth, display::kFormHeight, scale, error);
   if (window == nullptr) {
     std::cerr << "zorbicle: " << error << '\n';
     return 1;
   }
-  auto form = display::MainWindow::Create(*window, window->Scale(), error);
+  auto form = display::MainWindow::Create(*window, content.get(), error);
   if (form == nullptr) {
     std::cerr << "zorbicle: " << error << '\n';
     return 1;
   }
-  platform::StartGamepads();  // no pads at all is fine
   window->RestrictDecorations();
   window->Show();
   form->OnExposed();
+  platform::StartGamepads();  // no pads at all is fine
   platform::RunEventLoop(*window, *form, std::chrono::milliseconds(50));
   platform::StopGamepads();
   platform::CloseBeep();

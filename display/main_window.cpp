@@ -23,19 +23,33 @@ std::string PlayerLabel(const char* row, int n) { return std::string(row) + "(" 
 
 }  // namespace
 
-std::unique_ptr<MainWindow> MainWindow::Create(platform::Window& window, int scale, std::string& error) {
-  std::unique_ptr<MainWindow> form(new MainWindow(window, Decode(assets::ArenaBackground())));
-  form->painter_ = WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
-                                         form->canvas_, scale, error);
-  if (form->painter_ == nullptr) return nullptr;
-  const Image icons[] = {Decode(assets::Icon32()), Decode(assets::Icon16())};
-  window.SetIcons(icons);
+WindowContent LoadWindowContent(int scale) {
+  WindowContent content;
+  content.canvas = std::make_unique<ArenaImage>(Decode(assets::ArenaBackground()));
+  content.painter = WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
+                                          *content.canvas, scale, content.error);
+  content.icons = {Decode(assets::Icon32()), Decode(assets::Icon16())};
+  return content;
+}
+
+std::unique_ptr<MainWindow> MainWindow::Create(platform::Window& window, WindowContent content,
+                                               std::string& error) {
+  if (content.painter == nullptr) {
+    error = content.error;
+    return nullptr;
+  }
+  window.SetIcons(content.icons);
+  std::unique_ptr<MainWindow> form(new MainWindow(window, std::move(content)));
   form->Form_Load();
   return form;
 }
 
-MainWindow::MainWindow(platform::Window& window, Image background)
-    : window_(window), canvas_(std::move(background)), game_(*this, canvas_), caption_(kCaptionIdle) {}
+MainWindow::MainWindow(platform::Window& window, WindowContent content)
+    : window_(window),
+      canvas_(std::move(content.canvas)),
+      painter_(std::move(content.painter)),
+      game_(*this, *canvas_),
+      caption_(kCaptionIdle) {}
 
 void MainWindow::Form_Load() {
   hiddenMessage_ = UnscrambleMessage(ScrambledMessage);
@@ -123,7 +137,7 @@ void MainWindow::ShowGame() {
         FindControl("Score(1)"), FindControl("Score(2)"), FindControl("Score(3)"), FindControl("Score(4)")};
     painter_->SetText(scores[static_cast<std::size_t>(n - 1)], texts.Score[static_cast<std::size_t>(n - 1)]);
   }
-  for (const Rect& changed : canvas_.TakeChanges()) painter_->InvalidateCanvas(changed);
+  for (const Rect& changed : canvas_->TakeChanges()) painter_->InvalidateCanvas(changed);
 }
 
 void MainWindow::Present() {

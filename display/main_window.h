@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/arena_image.h"
 #include "display/window_painter.h"
@@ -17,11 +18,22 @@
 
 namespace zorbicle::display {
 
+// The slow part of loading: pictures decoded, fonts opened, every label's
+// text rendered. It touches no window, so it can run while the window opens.
+struct WindowContent {
+  std::unique_ptr<ArenaImage> canvas;
+  std::unique_ptr<WindowPainter> painter;  // null when no font could be opened
+  std::vector<Image> icons;
+  std::string error;
+};
+WindowContent LoadWindowContent(int scale);
+
 class MainWindow final : public platform::LoopClient, private PolledInput {
  public:
-  // Builds the window's content and runs the load sequence. Null, with a
-  // one-line reason in error, when the window's fonts cannot be opened.
-  static std::unique_ptr<MainWindow> Create(platform::Window& window, int scale, std::string& error);
+  // Runs the load sequence with the loaded content. Null, with a one-line
+  // reason in error, when the window's fonts could not be opened.
+  static std::unique_ptr<MainWindow> Create(platform::Window& window, WindowContent content,
+                                            std::string& error);
 
   void OnTick() override { Timer1_Timer(); }
   void OnKeyDown(int keyCode, int shift) override;
@@ -30,7 +42,7 @@ class MainWindow final : public platform::LoopClient, private PolledInput {
   void OnPadTurn(int player, int direction) override;
 
  private:
-  MainWindow(platform::Window& window, Image background);
+  MainWindow(platform::Window& window, WindowContent content);
 
   void Form_Load();
   void Timer1_Timer();
@@ -48,9 +60,9 @@ class MainWindow final : public platform::LoopClient, private PolledInput {
   bool IsForeground() const override;
 
   platform::Window& window_;
-  ArenaImage canvas_;
-  Game game_;
+  std::unique_ptr<ArenaImage> canvas_;
   std::unique_ptr<WindowPainter> painter_;
+  Game game_;
   std::string caption_;
   std::string hiddenMessage_;
   bool hiddenMessageArmed_ = false;

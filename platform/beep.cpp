@@ -1,10 +1,12 @@
 #include "platform/beep.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace zorbicle::platform {
@@ -31,10 +33,23 @@ std::vector<Sint16> Tone() {
   return samples;
 }
 
+// SDL's own choice of driver, except that ALSA is passed over on a machine
+// with no sound card: it would only fill standard error with complaints.
+bool StartAudio() {
+  if (SDL_getenv("SDL_AUDIODRIVER") != nullptr) return SDL_AudioInit(nullptr) == 0;
+  const bool soundCards = access("/dev/snd", F_OK) == 0;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string driver = SDL_GetAudioDriver(i);
+    if (driver == "disk" || driver == "dummy" || (driver == "alsa" && !soundCards)) continue;
+    if (SDL_AudioInit(driver.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 bool OpenDevice() {
   if (tried) return device != 0;
   tried = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!StartAudio()) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_S16SYS;
@@ -42,7 +57,7 @@ bool OpenDevice() {
   wanted.samples = 1024;
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioQuit();
     return false;
   }
   SDL_PauseAudioDevice(device, 0);
@@ -60,7 +75,7 @@ void Beep() {
 void CloseBeep() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_AudioQuit();
   device = 0;
 }
 

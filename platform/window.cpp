@@ -22,11 +22,11 @@ bool IsInvisibleDriver(const char* driver) {
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+}  // namespace
+
 // On X11 the desktop's text scale is the Xft.dpi resource; the window is
 // scaled by whole pixels so that nothing blurs. Anything unreadable means 1.
 int DesktopScale() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 1;
   ::Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
   double dpi = 96.0;
@@ -47,9 +47,7 @@ int DesktopScale() {
   return std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 8);
 }
 
-}  // namespace
-
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, int scale,
                                      std::string& error) {
   // The window surface is written directly: the cheapest way to put a small
   // software-drawn frame on the screen 20 times a second.
@@ -65,7 +63,6 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     error = "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
     return nullptr;
   }
-  const int scale = DesktopScale();
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width * scale, height * scale, SDL_WINDOW_HIDDEN);
   if (window == nullptr) {

@@ -15,16 +15,19 @@
 
 namespace zorbicle::platform {
 
+// The whole number of device pixels to one 96-dpi pixel that the desktop
+// asks for: 1 on an ordinary screen, 2 on an X11 desktop whose Xft.dpi is
+// 192. Asks the display server directly, so it can be known before SDL starts.
+int DesktopScale();
+
 class Window {
  public:
   // Starts SDL's video and opens a hidden, fixed-size window whose inner
-  // area measures width x height pixels at 96 dpi, times the desktop's scale.
-  // Null, with a one-line reason in error, when there is no display.
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+  // area measures width x height pixels at 96 dpi, times scale. Null, with a
+  // one-line reason in error, when there is no display.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, int scale,
                                       std::string& error);
 
-  // The whole number of device pixels to one 96-dpi pixel: 1 on an ordinary
-  // screen, 2 on a desktop set to 192 dpi.
   int Scale() const { return scale_; }
   ~Window();
   Window(const Window&) = delete;
