@@ -79,7 +79,7 @@ constexpr int NextCreditsLeft(int left, int width, int stripWidth) {
 }
 
 inline constexpr std::string_view kCreditsText =
-    "Zorbicle  -  a game for two to four players on one keyboard  -  steer, survive, outlast "
-    "your friends  -  thanks for playing!";
+    "Zorbicle  -  two to four players on one keyboard  -  steer, survive, outlast your friends  -  "
+    "have fun!";
 
 }  // namespace zorbicle::display
