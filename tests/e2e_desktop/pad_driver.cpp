@@ -1,0 +1,176 @@
+// The game as app/main.cpp starts it, with one addition: a virtual gamepad
+// that is plugged in, pressed and unplugged on a schedule of ticks. Only the
+// pad is make-believe. The window, the event loop and the main window are the
+// game's own, and SDL delivers the pad's events through that loop as it would
+// a real pad's. What the pad does is written to stdout, one line a step, for
+// pad.sh to follow.
+//
+// The schedule, counted in the ticks the loop hands to the main window:
+//   round 1 (started by F2 on the keyboard):
+//     tick 2  plug the pad in                 (mid-round: nothing else changes)
+//     tick 5  press the D-pad down            (player 1 turns in tick 6)
+//     tick 6  release it
+//   60 ticks after round 1 has ended: hold Start until the next round starts
+//   round 2:
+//     tick 25 hold Back for 3 ticks           (pause, well before the round
+//                                             would end by itself in tick 39)
+//   10 ticks after Back is released: unplug the pad (the game stays paused)
+#include <SDL.h>
+
+#include <chrono>
+#include <exception>
+#include <future>
+#include <iostream>
+#include <string>
+
+#include "display/layout.h"
+#include "display/main_window.h"
+#include "platform/beep.h"
+#include "platform/event_loop.h"
+#include "platform/gamepads.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace zorbicle;
+
+class PadSchedule final : public platform::LoopClient {
+ public:
+  PadSchedule(platform::Window& window, platform::LoopClient& game)
+      : window_(window), game_(game) {}
+
+  void OnTick() override {
+    game_.OnTick();
+    const std::string caption = SDL_GetWindowTitle(window_.Handle());
+    const bool playing = caption == "Zorbicle - Playing";
+    ++ticks_;
+    switch (step_) {
+      case Step::WaitForRound1:
+        if (playing) Next(Step::Round1);
+        break;
+      case Step::Round1:
+        if (ticks_ == 2) Plug();
+        if (ticks_ == 3) Say("pad steers player " + std::to_string(platform::PlayerOfPad(id_)));
+        if (ticks_ == 5) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        if (ticks_ == 6) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+        if (ticks_ > 6 && caption == "Zorbicle") Next(Step::BetweenRounds);
+        break;
+      case Step::BetweenRounds:
+        if (ticks_ == 60) Button(SDL_CONTROLLER_BUTTON_START, true);
+        if (ticks_ > 60 && playing) {
+          Button(SDL_CONTROLLER_BUTTON_START, false);
+          Next(Step::Round2);
+        }
+        break;
+      case Step::Round2:
+        if (ticks_ == kBackTick) Button(SDL_CONTROLLER_BUTTON_BACK, true);
+        if (ticks_ == kBackTick + 3) Button(SDL_CONTROLLER_BUTTON_BACK, false);
+        if (ticks_ == kBackTick + 13) Unplug();
+        break;
+    }
+  }
+  void OnKeyDown(int keyCode, int shift) override { game_.OnKeyDown(keyCode, shift); }
+  void OnMouseDown(int button, int shift, int x, int y) override {
+    game_.OnMouseDown(button, shift, x, y);
+  }
+  void OnExposed() override { game_.OnExposed(); }
+  void OnPadTurn(int player, int direction) override {
+    Say("turn for player " + std::to_string(player) + " direction " + std::to_string(direction));
+    game_.OnPadTurn(player, direction);
+  }
+
+ private:
+  // ticks_ counts from 1, the tick in which the step began.
+  enum class Step { WaitForRound1, Round1, BetweenRounds, Round2 };
+  static constexpr int kBackTick = 25;
+  void Next(Step step) {
+    step_ = step;
+    ticks_ = 1;
+  }
+
+  static void Say(const std::string& line) { std::cout << line << std::endl; }
+
+  void Plug() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "pad_driver virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    pad_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
+    if (pad_ == nullptr) {
+      Say(std::string("cannot plug the pad in: ") + SDL_GetError());
+      return;
+    }
+    id_ = SDL_JoystickInstanceID(pad_);
+    Say("plugged in after round tick " + std::to_string(ticks_));
+  }
+
+  void Unplug() {
+    if (pad_ == nullptr) return;
+    SDL_JoystickClose(pad_);
+    pad_ = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+      if (SDL_JoystickGetDeviceInstanceID(index) == id_) SDL_JoystickDetachVirtual(index);
+    }
+    Say("unplugged");
+  }
+
+  void Button(SDL_GameControllerButton button, bool down) {
+    if (pad_ == nullptr) return;
+    SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0);
+    Say(std::string(down ? "pressed " : "released ") +
+        SDL_GameControllerGetStringForButton(button) + " after tick " + std::to_string(ticks_));
+  }
+
+  platform::Window& window_;
+  platform::LoopClient& game_;
+  Step step_ = Step::WaitForRound1;
+  int ticks_ = 0;
+  SDL_Joystick* pad_ = nullptr;
+  SDL_JoystickID id_ = -1;
+};
+
+// app/main.cpp's Run(), the schedule wrapped around the main window.
+int Run() {
+  std::string error;
+  const int scale = platform::DesktopScale();
+  auto content = std::async(std::launch::async, display::LoadWindowContent, scale);
+  auto window =
+      platform::Window::Open("Zorbicle", display::kFormWidth, display::kFormHeight, scale, error);
+  if (window == nullptr) {
+    std::cerr << "pad_driver: " << error << '\n';
+    return 1;
+  }
+  auto form = display::MainWindow::Create(*window, content.get(), error);
+  if (form == nullptr) {
+    std::cerr << "pad_driver: " << error << '\n';
+    return 1;
+  }
+  window->RestrictDecorations();
+  window->Show();
+  form->OnExposed();
+  if (!platform::StartGamepads())
+    std::cerr << "pad_driver: no game controllers: " << SDL_GetError() << '\n';
+  PadSchedule schedule(*window, *form);
+  platform::RunEventLoop(*window, schedule, std::chrono::milliseconds(50));
+  platform::StopGamepads();
+  platform::CloseBeep();
+  return 0;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  try {
+    const int status = Run();
+    SDL_Quit();
+    return status;
+  } catch (const std::exception& e) {
+    std::cerr << "pad_driver: " << e.what() << '\n';
+    return 1;
+  }
+}

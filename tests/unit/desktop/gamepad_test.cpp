@@ -1,0 +1,401 @@
+// Gamepads through SDL's virtual joysticks, with no display: which pad steers
+// which player as pads come and go, the turns a D-pad and the left stick ask
+// for, Start and Back as held buttons, and a pad's turn landing in the game's
+// queue the way the main window feeds it in.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/keys.h"
+#include "engine/steering.h"
+#include "platform/gamepads.h"
+
+namespace zorbicle {
+namespace {
+
+using platform::PadButton;
+using platform::PadButtonHeld;
+using platform::PlayerOfPad;
+
+// (player, direction) of every turn asked for; direction 1 up, 2 right,
+// 3 down, 4 left.
+using Turns = std::vector<std::pair<int, int>>;
+
+constexpr Sint16 kFull = SDL_JOYSTICK_AXIS_MAX;
+
+// Pads plugged in and out through SDL's virtual joystick driver. Every event
+// goes through HandlePadEvent, as the event loop hands them on.
+class GamepadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ASSERT_TRUE(platform::StartGamepads()) << SDL_GetError();
+    Pump();
+    // A real pad would take player 1 before any of ours.
+    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a joystick is plugged in";
+  }
+
+  void TearDown() override {
+    platform::StopGamepads();
+    while (!pads_.empty()) Unplug(SDL_JoystickInstanceID(pads_.back()));
+    SDL_Quit();
+  }
+
+  // Plugs in a pad that SDL knows as a game controller and lets the game see
+  // it arrive. Returns its instance id.
+  SDL_JoystickID Plug() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "virtual test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+      ADD_FAILURE() << "cannot attach a virtual pad: " << SDL_GetError();
+      return -1;
+    }
+    // Button and axis numbers are the controller's own: SDL maps a virtual
+    // game controller by its masks. Without a mapping the game would never
+    // hear of the pad.
+    EXPECT_TRUE(SDL_IsGameController(index)) << "SDL gave the virtual pad no controller mapping";
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (joystick == nullptr) {
+      ADD_FAILURE() << "cannot open the virtual pad: " << SDL_GetError();
+      return -1;
+    }
+    pads_.push_back(joystick);
+    EXPECT_EQ(Pump(), Turns{}) << "plugging a pad in asked for a turn";
+    return SDL_JoystickInstanceID(joystick);
+  }
+
+  void Unplug(SDL_JoystickID pad) {
+    const auto it = std::find_if(pads_.begin(), pads_.end(), [pad](SDL_Joystick* j) {
+      return SDL_JoystickInstanceID(j) == pad;
+    });
+    ASSERT_NE(it, pads_.end());
+    SDL_JoystickClose(*it);
+    pads_.erase(it);
+    // Device indices shift as pads leave: find this one's now.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+      if (SDL_JoystickGetDeviceInstanceID(index) == pad) {
+        EXPECT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+        break;
+      }
+    }
+    EXPECT_EQ(Pump(), Turns{}) << "unplugging a pad asked for a turn";
+  }
+
+  // Hands every pending event to the game, as the event loop does; returns
+  // the turns they asked for.
+  Turns Pump() {
+    Turns turns;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (const auto turn = platform::HandlePadEvent(event))
+        turns.emplace_back(turn->player, turn->direction);
+    }
+    return turns;
+  }
+
+  SDL_Joystick* Joystick(SDL_JoystickID pad) {
+    for (SDL_Joystick* j : pads_) {
+      if (SDL_JoystickInstanceID(j) == pad) return j;
+    }
+    ADD_FAILURE() << "pad " << pad << " is not plugged in";
+    return nullptr;
+  }
+
+  Turns SetButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+    EXPECT_EQ(SDL_JoystickSetVirtualButton(Joystick(pad), button, down ? 1 : 0), 0)
+        << SDL_GetError();
+    return Pump();
+  }
+
+  // Down and up again: the turns of the whole press.
+  Turns Press(SDL_JoystickID pad, SDL_GameControllerButton button) {
+    Turns turns = SetButton(pad, button, true);
+    const Turns onRelease = SetButton(pad, button, false);
+    turns.insert(turns.end(), onRelease.begin(), onRelease.end());
+    return turns;
+  }
+
+  // Moves the left stick to (x, y), y growing downwards.
+  Turns Stick(SDL_JoystickID pad, int x, int y) {
+    SDL_Joystick* j = Joystick(pad);
+    EXPECT_EQ(SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x)), 0);
+    EXPECT_EQ(SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y)), 0);
+    return Pump();
+  }
+
+  std::vector<SDL_Joystick*> pads_;
+};
+
+TEST_F(GamepadTest, PadsTakeThePlayersInTheOrderTheyArriveAndALeavingPadFreesItsPlayer) {
+  const SDL_JoystickID first = Plug();
+  const SDL_JoystickID second = Plug();
+  EXPECT_EQ(PlayerOfPad(first), 1);
+  EXPECT_EQ(PlayerOfPad(second), 2);
+
+  Unplug(first);
+  EXPECT_EQ(PlayerOfPad(first), 0);
+  EXPECT_EQ(PlayerOfPad(second), 2) << "the pad that stayed must keep its player";
+
+  const SDL_JoystickID third = Plug();
+  EXPECT_EQ(PlayerOfPad(third), 1) << "the freed player goes to the next pad";
+  EXPECT_EQ(Press(third, SDL_CONTROLLER_BUTTON_DPAD_UP), (Turns{{1, 1}}));
+  EXPECT_EQ(Press(second, SDL_CONTROLLER_BUTTON_DPAD_UP), (Turns{{2, 1}}));
+}
+
+TEST_F(GamepadTest, AFifthPadWaitsAndTakesTheFirstPlayerFreedWhileItWaits) {
+  std::vector<SDL_JoystickID> pads;
+  for (int n = 1; n <= 5; ++n) pads.push_back(Plug());
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(PlayerOfPad(pads[static_cast<std::size_t>(n - 1)]), n);
+  const SDL_JoystickID waiting = pads[4];
+  EXPECT_EQ(PlayerOfPad(waiting), 0);
+
+  // While it waits it steers nobody and holds nothing down.
+  EXPECT_EQ(Press(waiting, SDL_CONTROLLER_BUTTON_DPAD_LEFT), Turns{});
+  EXPECT_EQ(Stick(waiting, kFull, 0), Turns{});
+  EXPECT_EQ(Stick(waiting, 0, 0), Turns{});
+  SetButton(waiting, SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
+  SetButton(waiting, SDL_CONTROLLER_BUTTON_START, false);
+
+  Unplug(pads[2]);
+  EXPECT_EQ(PlayerOfPad(waiting), 3);
+  EXPECT_EQ(Press(waiting, SDL_CONTROLLER_BUTTON_DPAD_LEFT), (Turns{{3, 4}}));
+}
+
+TEST_F(GamepadTest, EachDPadDirectionAsksForItsTurnOncePerPressAndOtherButtonsForNone) {
+  Plug();
+  const SDL_JoystickID pad = Plug();  // player 2, so the player number shows
+  const struct {
+    SDL_GameControllerButton button;
+    Turns turns;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {{2, 1}}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {{2, 2}}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {{2, 3}}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {{2, 4}}},
+      {SDL_CONTROLLER_BUTTON_A, {}},
+      {SDL_CONTROLLER_BUTTON_B, {}},
+      {SDL_CONTROLLER_BUTTON_START, {}},
+      {SDL_CONTROLLER_BUTTON_BACK, {}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+    EXPECT_EQ(SetButton(pad, c.button, true), c.turns);
+    EXPECT_EQ(Pump(), Turns{}) << "a held button asked again";
+    EXPECT_EQ(SetButton(pad, c.button, false), Turns{}) << "a release asked for a turn";
+  }
+}
+
+TEST_F(GamepadTest, TheLeftStickAsksOncePerPushBeyondTheDeadZone) {
+  const SDL_JoystickID pad = Plug();
+
+  // A push that grows over several updates is one request.
+  EXPECT_EQ(Stick(pad, 17000, 0), (Turns{{1, 2}}));
+  EXPECT_EQ(Stick(pad, 25000, 1000), Turns{});
+  EXPECT_EQ(Stick(pad, kFull, 0), Turns{});
+  EXPECT_EQ(Stick(pad, 20000, -3000), Turns{});
+  // Easing off, but not back to the centre, is still the same push.
+  EXPECT_EQ(Stick(pad, 12000, 0), Turns{});
+  EXPECT_EQ(Stick(pad, 0, 0), Turns{});
+  // Back at the centre: the next push is a new request.
+  EXPECT_EQ(Stick(pad, kFull, 0), (Turns{{1, 2}}));
+  EXPECT_EQ(Stick(pad, 0, 0), Turns{});
+
+  // Small movements around the centre ask for nothing.
+  for (const auto& [x, y] :
+       {std::pair{10000, 0}, {-12000, 0}, {0, 14000}, {0, -15000}, {11000, 11000}}) {
+    SCOPED_TRACE(testing::Message() << "stick at (" << x << ", " << y << ")");
+    EXPECT_EQ(Stick(pad, x, y), Turns{});
+    EXPECT_EQ(Stick(pad, 0, 0), Turns{});
+  }
+
+  // The four directions, each by the stronger axis, y growing downwards.
+  const struct {
+    int x, y, direction;
+  } pushes[] = {
+      {0, -kFull - 1, 1}, {kFull, 0, 2},     {0, kFull, 3},      {-kFull - 1, 0, 4},
+      {-9000, -30000, 1}, {30000, 20000, 2}, {-20000, 30000, 3}, {-30000, 29000, 4},
+  };
+  for (const auto& p : pushes) {
+    SCOPED_TRACE(testing::Message() << "stick at (" << p.x << ", " << p.y << ")");
+    EXPECT_EQ(Stick(pad, p.x, p.y), (Turns{{1, p.direction}}));
+    EXPECT_EQ(Stick(pad, 0, 0), Turns{});
+  }
+}
+
+TEST_F(GamepadTest, TheRightStickAndTheTriggersDoNotSteer) {
+  const SDL_JoystickID pad = Plug();
+  SDL_Joystick* j = Joystick(pad);
+  for (const auto axis : {SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY,
+                          SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForAxis(axis));
+    SDL_JoystickSetVirtualAxis(j, axis, kFull);
+    EXPECT_EQ(Pump(), Turns{});
+    SDL_JoystickSetVirtualAxis(j, axis, 0);
+    EXPECT_EQ(Pump(), Turns{});
+  }
+}
+
+TEST_F(GamepadTest, StartAndBackAreHeldWhileAnySteeringPadHoldsThem) {
+  const SDL_JoystickID first = Plug();
+  const SDL_JoystickID second = Plug();
+  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
+  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+
+  SetButton(second, SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_TRUE(PadButtonHeld(PadButton::Start));
+  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+  SetButton(first, SDL_CONTROLLER_BUTTON_BACK, true);
+  EXPECT_TRUE(PadButtonHeld(PadButton::Back));
+  SetButton(second, SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
+  EXPECT_TRUE(PadButtonHeld(PadButton::Back));
+
+  // A pad that leaves while holding a button holds it no longer.
+  Unplug(first);
+  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+}
+
+// The game, polled as the main window polls it: the keyboard, with a pad's
+// Start standing in for SPACE and Back for P.
+class PadAndKeyboard final : public PolledInput {
+ public:
+  bool KeyIsDown(int keyNumber) const override {
+    if (held.contains(keyNumber)) return true;
+    if (keyNumber == vk::kSpace) return PadButtonHeld(PadButton::Start);
+    if (keyNumber == vk::kP) return PadButtonHeld(PadButton::Back);
+    return false;
+  }
+  bool IsForeground() const override { return true; }
+  std::set<int> held;
+};
+
+class NoCanvas final : public ArenaCanvas {
+ public:
+  void Clear() override {}
+  void Box(int, int, int, int, Rgb) override {}
+};
+
+class PadInGameTest : public GamepadTest {
+ protected:
+  void SetUp() override {
+    GamepadTest::SetUp();
+    game_.LoadPlayerColours();
+  }
+
+  // What the event loop and the main window do with a pad's events: every
+  // turn goes in as that player's own steering key.
+  void DeliverTurns(const Turns& turns) {
+    for (const auto& [player, direction] : turns) {
+      game_.Form_KeyDown(
+          static_cast<std::int16_t>(SteeringKeyCode(player, static_cast<Heading>(direction))), 0);
+    }
+  }
+
+  void TickHolding(int key) {
+    input_.held.insert(key);
+    game_.Tick();
+    input_.held.erase(key);
+  }
+
+  const std::string& Queue(int player) { return game_.Model().Players(player).KeyQueue; }
+
+  PadAndKeyboard input_;
+  NoCanvas canvas_;
+  Game game_{input_, canvas_};
+};
+
+TEST_F(PadInGameTest, ADPadPressQueuesItsPlayersTurnFoldedLikeAKeyAndOnlyWhilePlaying) {
+  const SDL_JoystickID first = Plug();
+  const SDL_JoystickID second = Plug();
+
+  DeliverTurns(Press(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  EXPECT_EQ(Queue(1), "") << "a turn asked for while Idle";
+
+  TickHolding(vk::kF2);
+  ASSERT_EQ(game_.State(), GameState::Playing);
+
+  DeliverTurns(Press(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  DeliverTurns(Press(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  DeliverTurns(Press(second, SDL_CONTROLLER_BUTTON_DPAD_UP));
+  EXPECT_EQ(Queue(1), "3") << "two presses of one direction fold into one request";
+  EXPECT_EQ(Queue(2), "1");
+  DeliverTurns(Stick(first, 0, kFull));
+  DeliverTurns(Stick(first, 0, 0));
+  EXPECT_EQ(Queue(1), "3") << "the stick's push folds with the D-pad's like a key";
+  DeliverTurns(Stick(first, -kFull - 1, 0));
+  EXPECT_EQ(Queue(1), "34");
+
+  // The next tick takes the first request: player 1 heads down from (3, 2).
+  game_.Tick();
+  EXPECT_EQ(game_.Model().Players(1).Direction, kDown);
+  EXPECT_EQ(game_.Model().Players(1).Y, 3);
+  EXPECT_EQ(Queue(1), "4");
+
+  // Pads coming and going mid-round change nothing in the game.
+  Unplug(second);
+  const SDL_JoystickID third = Plug();
+  DeliverTurns(Pump());
+  EXPECT_EQ(game_.State(), GameState::Playing);
+  EXPECT_EQ(Queue(1), "4");
+  DeliverTurns(Press(third, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+  EXPECT_EQ(Queue(2), "2") << "the third pad took over player 2 and steers it";
+}
+
+TEST_F(PadInGameTest, StartActsAsSpaceAndBackAsPWhileHeldAtATick) {
+  const SDL_JoystickID pad = Plug();
+
+  // Before any game was chosen Start starts nothing, as SPACE does not.
+  SetButton(pad, SDL_CONTROLLER_BUTTON_START, true);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Idle);
+  SetButton(pad, SDL_CONTROLLER_BUTTON_START, false);
+
+  TickHolding(vk::kF2);
+  ASSERT_EQ(game_.State(), GameState::Playing);
+  // Pressed and released between two ticks, Back is never seen: it is polled.
+  SetButton(pad, SDL_CONTROLLER_BUTTON_BACK, true);
+  SetButton(pad, SDL_CONTROLLER_BUTTON_BACK, false);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Playing);
+
+  SetButton(pad, SDL_CONTROLLER_BUTTON_BACK, true);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Paused);
+  EXPECT_EQ(game_.Texts().Caption, "Zorbicle - Paused - Press [SPACE] to continue...");
+  SetButton(pad, SDL_CONTROLLER_BUTTON_BACK, false);
+
+  SetButton(pad, SDL_CONTROLLER_BUTTON_START, true);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Playing) << "Start resumes as SPACE does";
+  SetButton(pad, SDL_CONTROLLER_BUTTON_START, false);
+
+  // With no turns the round soon ends; Start then starts the next one.
+  for (int tick = 0; tick < 100 && game_.State() == GameState::Playing; ++tick) game_.Tick();
+  ASSERT_EQ(game_.State(), GameState::Idle);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Idle);
+  SetButton(pad, SDL_CONTROLLER_BUTTON_START, true);
+  game_.Tick();
+  EXPECT_EQ(game_.State(), GameState::Playing) << "Start starts the next round as SPACE does";
+}
+
+}  // namespace
+}  // namespace zorbicle
