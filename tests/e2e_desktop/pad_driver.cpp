@@ -19,13 +19,12 @@
 
 #include <chrono>
 #include <exception>
-#include <future>
 #include <iostream>
 #include <string>
 
 #include "display/layout.h"
 #include "display/main_window.h"
-#include "platform/beep.h"
+#include "display/start_up.h"
 #include "platform/event_loop.h"
 #include "platform/gamepads.h"
 #include "platform/window.h"
@@ -134,31 +133,16 @@ class PadSchedule final : public platform::LoopClient {
   SDL_JoystickID id_ = -1;
 };
 
-// app/main.cpp's Run(), the schedule wrapped around the main window.
+// The game started as app/main.cpp starts it, the schedule wrapped around the main window.
 int Run() {
   std::string error;
-  const int scale = platform::DesktopScale();
-  auto content = std::async(std::launch::async, display::LoadWindowContent, scale);
-  auto window =
-      platform::Window::Open("Zorbicle", display::kFormWidth, display::kFormHeight, scale, error);
-  if (window == nullptr) {
+  display::StartedGame game = display::StartGame(error);
+  if (game.form == nullptr) {
     std::cerr << "pad_driver: " << error << '\n';
     return 1;
   }
-  auto form = display::MainWindow::Create(*window, content.get(), error);
-  if (form == nullptr) {
-    std::cerr << "pad_driver: " << error << '\n';
-    return 1;
-  }
-  window->RestrictDecorations();
-  window->Show();
-  form->OnExposed();
-  if (!platform::StartGamepads())
-    std::cerr << "pad_driver: no game controllers: " << SDL_GetError() << '\n';
-  PadSchedule schedule(*window, *form);
-  platform::RunEventLoop(*window, schedule, std::chrono::milliseconds(50));
-  platform::StopGamepads();
-  platform::CloseBeep();
+  PadSchedule schedule(*game.window, *game.form);
+  display::RunGame(game, schedule);
   return 0;
 }
 

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The game's footprint beside the floor's (a bare SDL window presenting every
+# 50 ms), each started several times, alternately, on a private Xvfb display
+# managed by openbox:
+#   start    time from starting the process to its window being visible
+#   cpu      CPU share over 8 s of idling once visible, (utime+stime)/wall
+#            from /proc/PID/stat (10 ms steps), and the same from the
+#            scheduler's nanosecond run times of all threads (schedstat)
+#   peak rss VmHWM after those 8 s
+#
+#   bench/footprint.sh GAME FLOOR [RUNS]
+#   e.g. bench/footprint.sh build-bench/app/zorbicle build-bench/bench/bench_floor 5
+#
+# Goal: the game within 1.5x the floor on CPU and on memory.
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 GAME FLOOR [RUNS]" >&2
+  exit 2
+fi
+game=$(realpath "$1")
+floor=$(realpath "$2")
+runs=${3:-5}
+idle_seconds=8
+for program in "$game" "$floor"; do
+  [[ -x $program ]] || { echo "not an executable: $program" >&2; exit 2; }
+done
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
+done
+
+here=$(dirname "$(realpath "$0")")
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+work=$(mktemp -d)
+trap 'stop_started; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+start_x_session
+
+ticks_per_second=$(getconf CLK_TCK)
+
+# utime + stime of the whole process, in clock ticks. The fields are counted
+# after the command name, which may itself hold spaces.
+cpu_ticks() {
+  local stat
+  stat=$(<"/proc/$1/stat")
+  stat=${stat##*) }
+  awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+# Nanoseconds on the CPU, all threads of the process summed.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+}
+
+# One run of one program: prints "start_ms cpu_percent cpu_percent_ns hwm_kib".
+measure() {
+  local program=$1 pid t0 t1 c0 c1 n0 n1 w0 w1 hwm
+  t0=$(date +%s%N)
+  "$program" >"$work/out.log" 2>&1 &
+  pid=$!
+  remember_pid "$pid"
+  # Poll as fast as xdotool answers; each poll takes a few milliseconds.
+  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "$program exited before showing a window:" >&2
+      cat "$work/out.log" >&2
+      return 1
+    fi
+  done
+  t1=$(date +%s%N)
+  c0=$(cpu_ticks "$pid")
+  n0=$(cpu_ns "$pid")
+  w0=$(date +%s%N)
+  # In the background, so that an interrupt is handled at once.
+  sleep "$idle_seconds" &
+  remember_pid $!
+  wait $!
+  stop_pid $!
+  c1=$(cpu_ticks "$pid")
+  n1=$(cpu_ns "$pid")
+  w1=$(date +%s%N)
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  stop_pid "$pid"
+  awk -v s="$(( (t1 - t0) / 1000 ))" -v c="$(( c1 - c0 ))" -v hz="$ticks_per_second" \
+      -v n="$(( (n1 - n0) / 1000 ))" -v w="$(( (w1 - w0) / 1000 ))" -v m="$hwm" \
+      'BEGIN { printf "%.1f %.2f %.3f %d\n", s / 1000, 100 * (c / hz) / (w / 1e6), 100 * n / w, m }'
+}
+
+: >"$work/game.txt"
+: >"$work/floor.txt"
+row() { printf '%-5s %-6s %10s %8s %10s %12s\n' "$@"; }
+row run what start_ms cpu_% cpu_%_ns peak_rss_KiB
+for ((run = 1; run <= runs; run++)); do
+  for what in game floor; do
+    if [[ $what == game ]]; then program=$game; else program=$floor; fi
+    measure "$program" >"$work/run.txt"
+    read -r start cpu cpu_ns hwm <"$work/run.txt"
+    row "$run" "$what" "$start" "$cpu" "$cpu_ns" "$hwm"
+    echo "$start $cpu $cpu_ns $hwm" >>"$work/$what.txt"
+  done
+done
+
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+echo
+echo "medians of $runs runs ($idle_seconds s idle each, display $DISPLAY)"
+printf '%-14s %10s %10s %8s\n' metric game floor ratio
+for metric in "start_ms 1" "cpu_% 2" "cpu_%_ns 3" "peak_rss_KiB 4"; do
+  read -r name column <<<"$metric"
+  g=$(column_median "$work/game.txt" "$column")
+  f=$(column_median "$work/floor.txt" "$column")
+  ratio=$(awk -v g="$g" -v f="$f" 'BEGIN { if (f > 0) printf "%.2fx", g / f; else print "n/a" }')
+  printf '%-14s %10s %10s %8s\n' "$name" "$g" "$f" "$ratio"
+done

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs bench_tick_period on a private Xvfb display managed by openbox, several
+# times in each of three modes, and prints each run and the medians:
+#   bare     the same loop and window with ticks that do nothing: the noise
+#            of this machine's timers and scheduler, the floor for the others
+#   idle     the game waiting for a game to be chosen
+#   playing  F4 held through xdotool, so a 4-player round runs and restarts
+#            all along
+#
+#   bench/tick_period.sh BENCH_TICK_PERIOD [RUNS] [TICKS]
+#   e.g. bench/tick_period.sh build-bench/bench/bench_tick_period 3 200
+#
+# Goal: mean period within 50 +- 0.25 ms, 99th percentile |period - 50 ms| < 3 ms.
+set -euo pipefail
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 BENCH_TICK_PERIOD [RUNS] [TICKS]" >&2
+  exit 2
+fi
+bench=$(realpath "$1")
+runs=${2:-3}
+ticks=${3:-200}
+[[ -x $bench ]] || { echo "not an executable: $bench" >&2; exit 2; }
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
+done
+
+here=$(dirname "$(realpath "$0")")
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+work=$(mktemp -d)
+key_held=""
+release_key() { if [[ -n $key_held ]]; then xdotool keyup "$key_held" 2>/dev/null || true; key_held=""; fi; }
+trap 'release_key; stop_started; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+start_x_session
+
+# One run; prints the program's RESULT line's numbers: mean stddev p99dev max
+# busymean busymax (the last two: time spent inside the tick itself).
+run_once() {
+  local mode=$1 pid status=0 flags=()
+  [[ $mode == bare ]] && flags=(--bare)
+  "$bench" "${flags[@]}" "$ticks" >"$work/out.log" 2>&1 &
+  pid=$!
+  remember_pid "$pid"
+  if [[ $mode == playing ]]; then
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+      kill -0 "$pid" 2>/dev/null || break
+    done
+    key_held=F4
+    xdotool keydown F4
+  fi
+  wait "$pid" || status=$?
+  release_key
+  stop_pid "$pid"
+  if [[ $status -ne 0 ]] || ! grep -q '^RESULT ' "$work/out.log"; then
+    echo "bench_tick_period failed ($status):" >&2
+    cat "$work/out.log" >&2
+    return 1
+  fi
+  sed -n 's/^RESULT //p' "$work/out.log" | sed 's/[a-z0-9]*=//g'
+}
+
+row() { printf '%-8s %-4s %9s %9s %10s %9s %11s %10s\n' "$@"; }
+row mode run mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
+for mode in bare idle playing; do
+  : >"$work/$mode.txt"
+  for ((run = 1; run <= runs; run++)); do
+    run_once "$mode" >"$work/run.txt"
+    read -r mean sd p99 max busy busy_max <"$work/run.txt"
+    row "$mode" "$run" "$mean" "$sd" "$p99" "$max" "$busy" "$busy_max"
+    echo "$mean $sd $p99 $max $busy $busy_max" >>"$work/$mode.txt"
+  done
+done
+
+echo
+echo "medians of $runs runs of $ticks ticks (display $DISPLAY)"
+row mode "" mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
+for mode in bare idle playing; do
+  medians=()
+  for column in 1 2 3 4 5 6; do medians+=("$(awk -v c="$column" '{ print $c }' "$work/$mode.txt" | median)"); done
+  row "$mode" "" "${medians[@]}"
+done
