@@ -33,14 +33,16 @@ std::vector<Sint16> Tone() {
   return samples;
 }
 
-// SDL's own choice of driver, except that ALSA is passed over on a machine
-// with no sound card: it would only fill standard error with complaints.
+// SDL's own choice of driver. On a machine with no sound card only the sound
+// servers are worth asking: the drivers that go to the card would only fill
+// standard error with complaints.
 bool StartAudio() {
   if (SDL_getenv("SDL_AUDIODRIVER") != nullptr) return SDL_AudioInit(nullptr) == 0;
   const bool soundCards = access("/dev/snd", F_OK) == 0;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     const std::string driver = SDL_GetAudioDriver(i);
-    if (driver == "disk" || driver == "dummy" || (driver == "alsa" && !soundCards)) continue;
+    const bool server = driver == "pulseaudio" || driver == "pipewire";
+    if (driver == "disk" || driver == "dummy" || (!soundCards && !server)) continue;
     if (SDL_AudioInit(driver.c_str()) == 0) return true;
   }
   return false;

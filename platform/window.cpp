@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -23,6 +25,22 @@ bool IsInvisibleDriver(const char* driver) {
 }
 
 }  // namespace
+
+// Xlib's own handler ends the program on any protocol error. Most are
+// harmless to the game: a request still in flight for a window that has just
+// been closed (the message box) fails with BadWindow. Those pass silently;
+// anything else is reported once per kind and the game plays on.
+static int KeepPlayingOnXError(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  static std::bitset<256> reported;
+  if (!reported.test(error->error_code)) {
+    reported.set(error->error_code);
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "zorbicle: ignored an X error: %s (request %d)\n", text, error->request_code);
+  }
+  return 0;
+}
 
 // On X11 the desktop's text scale is the Xft.dpi resource; the window is
 // scaled by whole pixels so that nothing blurs. Anything unreadable means 1.
@@ -58,6 +76,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) XSetErrorHandler(KeepPlayingOnXError);
   if (IsInvisibleDriver(driver) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
