@@ -6,13 +6,18 @@
 #include "display/layout.h"
 #include "platform/beep.h"
 #include "platform/gamepads.h"
+#include "platform/pictures.h"
 
 namespace zorbicle::display {
 
 StartedGame StartGame(std::string& error) {
   // Fonts and pictures load on a second core while the window system starts.
   const int scale = platform::DesktopScale();
-  auto content = std::async(std::launch::async, LoadWindowContent, scale);
+  auto content = std::async(std::launch::async, [scale] {
+    WindowContent loaded = LoadWindowContent(scale);
+    platform::ReleaseThreadState();
+    return loaded;
+  });
   StartedGame game;
   auto window = platform::Window::Open("Zorbicle", kFormWidth, kFormHeight, scale, error);
   if (window == nullptr) return game;

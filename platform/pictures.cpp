@@ -24,4 +24,6 @@ Image DecodeBmp(const unsigned char* data, std::size_t size) {
   return image;
 }
 
+void ReleaseThreadState() { SDL_TLSCleanup(); }
+
 }  // namespace zorbicle::platform

@@ -19,6 +19,9 @@ namespace {
 
 // SDL quietly falls back to an invisible window when there is no display;
 // the game would then run unseen. Those drivers count only when asked for.
+constexpr const char* kNoDisplay =
+    "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
+
 bool IsInvisibleDriver(const char* driver) {
   return driver != nullptr &&
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -71,15 +74,23 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   // software-drawn frame on the screen 20 times a second.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  // Without a desktop session there is nothing to show a window on; asking
+  // SDL would only add the display libraries' own complaints to ours.
+  if (!driverChosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = kNoDisplay;
+    return nullptr;
+  }
+  // Set before SDL starts, so that SDL's own handler passes errors on to it,
+  // and it is still in place while SDL shuts its connections at exit.
+  XSetErrorHandler(KeepPlayingOnXError);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) XSetErrorHandler(KeepPlayingOnXError);
-  if (IsInvisibleDriver(driver) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()) && !driverChosen) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "no display found: start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY)";
+    error = kNoDisplay;
     return nullptr;
   }
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

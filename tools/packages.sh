@@ -6,6 +6,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev lib
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils wmctrl
   imagemagick)
 
+# The fuzzer (clang with libFuzzer) and the memory checker: taken where the
+# distribution has them under these names; their tests skip otherwise.
+OPTIONAL_TEST_PACKAGES=(clang libclang-rt-dev valgrind)
+
 ensure_packages() {
   local missing=() package
   for package in "$@"; do
@@ -19,4 +23,11 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+}
+
+ensure_optional_packages() {
+  local package
+  for package in "$@"; do
+    ensure_packages "$package" >/dev/null 2>&1 || echo "Not available here: $package (its tests will skip)"
+  done
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the engine fuzzer with clang++ and libFuzzer, then fuzzes the engine
+# for the given number of seconds, starting from the seed corpus.
+#
+#   run.sh <source-root> <build-dir> <seconds>
+#
+# The fuzzer works on <build-dir>/corpus (the seeds are copied in on every run,
+# inputs found by earlier runs stay); crash reproducers land in
+# <build-dir>/artifacts/. Exit status: the fuzzer's own, 0 when nothing broke
+# and 1 when an invariant broke, a sanitizer fired or an input hung (libFuzzer
+# would say 77 by default, which CTest takes for a skip); 77 when clang++,
+# libFuzzer or Ninja is missing; 2 on bad arguments.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 <source-root> <build-dir> <seconds>" >&2
+  exit 2
+}
+[[ $# -eq 3 ]] || usage
+[[ -d $1/tests/fuzz && $3 =~ ^[0-9]+$ ]] || usage
+source_root=$(cd "$1" && pwd)
+build_dir=$2
+seconds=$3
+
+skip() {
+  echo "engine fuzzer skipped: $1" >&2
+  exit 77
+}
+command -v clang++ >/dev/null || skip "clang++ not found"
+command -v ninja >/dev/null || skip "ninja not found"
+
+# A one-line fuzz target tells whether libFuzzer and its headers are there.
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+cat >"$probe_dir/probe.cpp" <<'CPP'
+#include <fuzzer/FuzzedDataProvider.h>
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
+  FuzzedDataProvider provider(data, size);
+  return provider.ConsumeBool() ? 0 : 0;
+}
+CPP
+clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" >/dev/null 2>&1 ||
+  skip "clang++ cannot build a libFuzzer target"
+
+cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build_dir"
+
+mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
+cp "$source_root"/tests/fuzz/corpus/* "$build_dir/corpus/"
+
+export FUZZ_TICK_REPORT=${FUZZ_TICK_REPORT:-1}
+exec "$build_dir/engine_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -error_exitcode=1 -timeout_exitcode=1 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/" "$build_dir/corpus"
