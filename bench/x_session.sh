@@ -35,7 +35,7 @@ stop_started() {
 start_x_session() {
   local fifo="$work/displayfd" number=""
   : >"$fifo"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$fifo" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$fifo" >"$work/xvfb.log" 2>&1 &
   remember_pid $!
   for _ in $(seq 500); do
     number=$(head -n1 "$fifo" 2>/dev/null | tr -dc 0-9)

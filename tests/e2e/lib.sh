@@ -115,7 +115,7 @@ e2e_start() {
   e2e_skip_without Xvfb openbox xdotool import xwininfo /usr/bin/convert od awk
   local n
   # Xvfb picks a free display number and writes it to descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.out" 2>"$E2E_TMP/xvfb.err" &
   E2E_PIDS+=($!)
   for ((n = 0; n < 200; n++)); do

@@ -120,7 +120,7 @@ desk_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | g
 # Starts Xvfb on a free display with a large screen, and openbox; sets DISPLAY.
 desk_start_x() {
   # Xvfb picks a free display number and writes it to descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
     3>"$DESK_TMP/display" >"$DESK_TMP/xvfb.out" 2>"$DESK_TMP/xvfb.err" &
   DESK_PIDS+=($!)
   desk_until 30 test -s "$DESK_TMP/display" || desk_die "Xvfb did not start: $(tail -n 3 "$DESK_TMP/xvfb.err")"

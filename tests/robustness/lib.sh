@@ -84,7 +84,7 @@ rb_now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # this server and nothing else, and stay silent.
 rb_start_x() {
   local n
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
     3>"$RB_TMP/display" >"$RB_TMP/xvfb.log" 2>&1 &
   RB_XVFB_PID=$!
   RB_PIDS+=("$RB_XVFB_PID")
