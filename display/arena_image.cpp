@@ -6,14 +6,14 @@
 
 namespace zorbicle::display {
 
-ArenaImage::ArenaImage(Image background)
+ArenaImage::ArenaImage(BackgroundSource background)
     : background_(std::move(background)), image_(kCanvasWidth, kCanvasHeight) {
   Clear();
 }
 
 void ArenaImage::Clear() {
   image_.Fill(image_.Bounds(), MakeArgb(0, 0, 0));
-  image_.Blit(background_, 0, 0, image_.Bounds());
+  image_.Blit(background_(), 0, 0, image_.Bounds());
   changes_.assign(1, image_.Bounds());
 }
 

@@ -3,6 +3,7 @@
 // from the grid. It remembers what changed since the window last looked.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -15,9 +16,12 @@ inline constexpr int kCanvasHeight = 300;
 
 class ArenaImage final : public ArenaCanvas {
  public:
-  // The background is drawn from the canvas's top-left corner; what lies
-  // beyond the canvas's right or bottom edge is never seen.
-  explicit ArenaImage(Image background);
+  // Draws the background picture, from the canvas's top-left corner; what
+  // lies beyond the canvas's right or bottom edge is never seen. It is drawn
+  // afresh at every clear rather than kept beside the canvas: rounds start
+  // seldom, and memory is better spent elsewhere.
+  using BackgroundSource = std::function<Image()>;
+  explicit ArenaImage(BackgroundSource background);
 
   void Clear() override;
   void Box(int x1, int y1, int x2, int y2, Rgb colour) override;
@@ -27,7 +31,7 @@ class ArenaImage final : public ArenaCanvas {
   std::vector<Rect> TakeChanges();
 
  private:
-  Image background_;
+  BackgroundSource background_;
   Image image_;
   std::vector<Rect> changes_;
 };

@@ -25,7 +25,7 @@ std::string PlayerLabel(const char* row, int n) { return std::string(row) + "(" 
 
 WindowContent LoadWindowContent(int scale) {
   WindowContent content;
-  content.canvas = std::make_unique<ArenaImage>(Decode(assets::ArenaBackground()));
+  content.canvas = std::make_unique<ArenaImage>([] { return Decode(assets::ArenaBackground()); });
   content.painter = WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
                                           *content.canvas, scale, content.error);
   content.icons = {Decode(assets::Icon32()), Decode(assets::Icon16())};

@@ -20,7 +20,7 @@ Image Background() {
 
 TEST(ArenaImage, BoxPaintsBothCornersInclusiveInEitherOrder) {
   const Image background = Background();
-  ArenaImage canvas(background);
+  ArenaImage canvas([&] { return background; });
   canvas.TakeChanges();
   canvas.Box(17, 11, 12, 6, {159, 80, 159});
   EXPECT_EQ(canvas.TakeChanges(), (std::vector<Rect>{{12, 6, 6, 6}}));
@@ -35,7 +35,7 @@ TEST(ArenaImage, BoxPaintsBothCornersInclusiveInEitherOrder) {
 }
 
 TEST(ArenaImage, BoxOverTheEdgeIsCutToTheCanvas) {
-  ArenaImage canvas(Background());
+  ArenaImage canvas(Background);
   canvas.TakeChanges();
   canvas.Box(474, 294, 485, 305, {255, 255, 0});
   EXPECT_EQ(canvas.TakeChanges(), (std::vector<Rect>{{474, 294, 6, 6}}));
@@ -46,7 +46,7 @@ TEST(ArenaImage, BoxOverTheEdgeIsCutToTheCanvas) {
 
 TEST(ArenaImage, ClearShowsTheBackgroundsTopLeftAgain) {
   const Image background = Background();
-  ArenaImage canvas(background);
+  ArenaImage canvas([&] { return background; });
   canvas.Box(0, 0, 479, 299, {0, 255, 0});
   canvas.TakeChanges();
   canvas.Clear();

@@ -189,7 +189,7 @@ class WindowPainterTest : public ::testing::Test {
   Image background_ = Decode(assets::ArenaBackground());
   Image sidePanel_ = Decode(assets::SidePanelTexture());
   Image logo_ = Decode(assets::Logo());
-  ArenaImage canvas_{background_};
+  ArenaImage canvas_{[this] { return background_; }};
   std::unique_ptr<WindowPainter> painter_;
 };
 
