@@ -7,6 +7,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 E2E_GAME=${1:?usage: $0 path/to/zorbicle}
 E2E_NAME=$(basename "${BASH_SOURCE[1]:-$0}" .sh)
 E2E_PIDS=()
@@ -53,31 +55,13 @@ e2e_expect_eq() {
   fi
 }
 
-e2e_skip_without() {
-  local tool missing=()
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  if ((${#missing[@]})); then
-    e2e_log "SKIP: not installed: ${missing[*]}"
-    exit 77
-  fi
-}
+e2e_skip_without() { xs_skip_without e2e_log "$@"; }
 
 e2e_cleanup() {
-  local status=$? i
+  local status=$?
   trap - EXIT
   # Stop in reverse order of start: game and helpers, window manager, server.
-  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-    local pid=${E2E_PIDS[i]} n
-    kill "$pid" 2>/dev/null
-    for ((n = 0; n < 40; n++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  xs_stop_all E2E_PIDS
   if ((status == 77)); then
     rm -rf "$E2E_TMP"
   elif ((status != 0 || $(e2e_failures) != 0)); then
@@ -86,11 +70,7 @@ e2e_cleanup() {
       tail -n 20 "$E2E_TMP/game.err" >&2
     fi
     # Screenshots as PNG, to look at what went wrong.
-    local shot
-    for shot in "$E2E_TMP"/*.ppm; do
-      [[ -e $shot ]] && /usr/bin/convert "$shot" "${shot%.ppm}.png" 2>/dev/null &&
-        rm -f "$shot" "${shot%.ppm}.rows"
-    done
+    xs_keep_screenshots "$E2E_TMP"
     e2e_log "screenshots and logs kept in $E2E_TMP"
     ((status == 0)) && status=1
   else
@@ -98,46 +78,30 @@ e2e_cleanup() {
   fi
   exit "$status"
 }
-trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
+xs_traps e2e_cleanup
 
 # e2e_spawn LOGNAME COMMAND...: runs a helper in the background and
 # remembers it for the clean-up.
 e2e_spawn() {
   local log=$1
   shift
-  "$@" >"$E2E_TMP/$log.out" 2>"$E2E_TMP/$log.err" &
-  E2E_PIDS+=($!)
+  xs_spawn E2E_PIDS "$E2E_TMP/$log.out" "$E2E_TMP/$log.err" "$@"
 }
 
 # Starts Xvfb on a free display, openbox and the game; sets DISPLAY and WIN.
 e2e_start() {
   e2e_skip_without Xvfb openbox xdotool import xwininfo /usr/bin/convert od awk
-  local n
-  # Xvfb picks a free display number and writes it to descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.out" 2>"$E2E_TMP/xvfb.err" &
-  E2E_PIDS+=($!)
-  for ((n = 0; n < 200; n++)); do
-    [[ -s $E2E_TMP/display ]] && break
-    sleep 0.1
-  done
+  xs_start_xvfb E2E_PIDS "$E2E_TMP/display" 1280x800 "$E2E_TMP/xvfb.out" "$E2E_TMP/xvfb.err"
+  xs_retry 200 0.1 test -s "$E2E_TMP/display"
   [[ -s $E2E_TMP/display ]] || e2e_die "Xvfb did not start within 20 s: $(tail -n 3 "$E2E_TMP/xvfb.err")"
-  export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
-  # The game should find this server and nothing else.
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=dummy  # the beep, silent here
+  xs_use_display "$E2E_TMP/display"  # the beep silent too
 
   e2e_spawn openbox openbox --sm-disable
-  for ((n = 0; n < 200; n++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  ((n < 200)) || e2e_die "openbox did not start within 20 s: $(tail -n 3 "$E2E_TMP/openbox.out" "$E2E_TMP/openbox.err")"
+  xs_retry 200 0.1 xs_has_window_manager || e2e_die "openbox did not start within 20 s: $(tail -n 3 "$E2E_TMP/openbox.out" "$E2E_TMP/openbox.err")"
 
   e2e_spawn game "$E2E_GAME"
   E2E_GAME_PID=${E2E_PIDS[-1]}
-  WIN=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zorbicle$' 2>/dev/null | head -n 1)
+  WIN=$(xs_wait_window 30)
   [[ -n $WIN ]] || e2e_die "no visible window titled 'Zorbicle' within 30 s"
   e2e_activate "$WIN"
 }
@@ -155,29 +119,20 @@ e2e_expect_game_running() {
   e2e_die "$1: the game has exited (status $status)"
 }
 
-e2e_activate() {
-  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    e2e_fail "could not activate window $1"
-}
+e2e_activate() { xs_activate "$1" || e2e_fail "could not activate window $1"; }
 
-e2e_title() { xdotool getwindowname "$WIN" 2>/dev/null; }
+e2e_title() { xs_title "$WIN"; }
 
-e2e_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+e2e_now_ms() { xs_now_ms; }
 
 # Seconds, with or without a fraction, as milliseconds.
 e2e_ms() { awk -v s="$1" 'BEGIN { printf "%d\n", s * 1000 }'; }
 
 # e2e_wait_title TITLE [SECONDS]: polls the caption until it reads TITLE.
 e2e_wait_title() {
-  local want=$1 limit=${2:-5} title deadline
-  deadline=$(($(e2e_now_ms) + $(e2e_ms "$limit")))
-  while :; do
-    title=$(e2e_title)
-    [[ $title == "$want" ]] && return 0
-    (($(e2e_now_ms) > deadline)) && break
-    sleep 0.05
-  done
-  e2e_fail "title: expected '$want' within $limit s, got '$title'"
+  local want=$1 limit=${2:-5}
+  xs_wait_title "$WIN" "$want" "$(e2e_ms "$limit")" && return 0
+  e2e_fail "title: expected '$want' within $limit s, got '$XS_TITLE'"
   return 1
 }
 
@@ -196,11 +151,7 @@ e2e_title_stays() {
 }
 
 # e2e_hold KEY...: holds keys long enough for the 50 ms poll to see them.
-e2e_hold() {
-  xdotool keydown "$@"
-  sleep 0.1
-  xdotool keyup "$@"
-}
+e2e_hold() { xs_hold_for 0.1 "$@"; }
 
 # e2e_press KEY TITLE [SECONDS]: holds a command key until the caption reads
 # TITLE (at least 0.1 s, so that a tick sees it), then lets go.
@@ -217,25 +168,16 @@ e2e_press() {
 # path. The pixels are also kept as text, one image row per line, for the
 # readers below.
 e2e_shot() {
-  local file=$E2E_TMP/$1.ppm magic size depth width header
+  local file=$E2E_TMP/$1.ppm
   e2e_expect_game_running "screenshot $1"
-  timeout 20 import -window "$WIN" -depth 8 ppm:- >"$file" 2>"$E2E_TMP/import.err" ||
+  xs_import_ppm "$WIN" "$file" "$E2E_TMP/import.err" 20 ||
     e2e_die "screenshot $1 failed: $(cat "$E2E_TMP/import.err")"
-  { read -r magic; read -r size; read -r depth; } <"$file"
-  [[ $magic == P6 && $depth == 255 ]] || e2e_die "$file is not an 8-bit PPM ($magic $size $depth)"
-  width=${size%% *}
-  header=$((${#magic} + ${#size} + ${#depth} + 3))
-  od -An -v -tu1 -w$((width * 3)) -j "$header" "$file" >"${file%.ppm}.rows"
+  xs_ppm_rows "$file" || e2e_die "$XS_ERROR"
   printf '%s\n' "$file"
 }
 
 # e2e_pixels FILE X Y W H: one line "x y r g b" per pixel of the rectangle.
-e2e_pixels() {
-  local file=$1 x=$2 y=$3 w=$4 h=$5
-  sed -n "$((y + 1)),$((y + h))p" "${file%.ppm}.rows" |
-    awk -v x0="$x" -v y0="$y" -v w="$w" '
-      { for (x = x0; x < x0 + w; x++) print x, y0 + NR - 1, $(3 * x + 1), $(3 * x + 2), $(3 * x + 3) }'
-}
+e2e_pixels() { xs_pixels "$@"; }
 
 # e2e_max_component FILE X Y W H: the largest colour component in the rectangle.
 e2e_max_component() {
@@ -267,19 +209,7 @@ e2e_count_diff() { e2e_diff "$@" | wc -l; }
 # e2e_cells FILE: reads the arena as 80 x 50 cells into CELL["X,Y"]: "r g b"
 # for a cell whose 36 pixels share one colour, "mixed" for the others.
 declare -A CELL
-e2e_cells() {
-  local x y colour
-  CELL=()
-  while read -r x y colour; do
-    CELL[$x,$y]=$colour
-  done < <(e2e_pixels "$1" 0 0 480 300 | awk '
-    {
-      X = int($1 / 6) + 1; Y = int($2 / 6) + 1; c = $3 " " $4 " " $5
-      if (!((X, Y) in colour)) colour[X, Y] = c
-      else if (colour[X, Y] != c) colour[X, Y] = "mixed"
-    }
-    END { for (Y = 1; Y <= 50; Y++) for (X = 1; X <= 80; X++) print X, Y, colour[X, Y] }')
-}
+e2e_cells() { xs_cells "$1" 1; }
 
 # e2e_trail_colour PLAYER TICK: the colour of a cell that PLAYER's head
 # painted in tick TICK of a round.
@@ -364,9 +294,7 @@ e2e_expect_result_text() {
 }
 
 # e2e_message_boxes: X windows titled as the hidden message's box.
-e2e_message_boxes() {
-  xwininfo -root -tree 2>/dev/null | grep -F '"Message from the programmer..."'
-}
+e2e_message_boxes() { xs_windows_titled "Message from the programmer..."; }
 
 e2e_finish() {
   e2e_expect_game_running "at the end of the test"

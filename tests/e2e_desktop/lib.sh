@@ -9,6 +9,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 DESK_NAME=${DESK_NAME:-$(basename "$0" .sh)}
 DESK_FAILURES=0
 DESK_PIDS=()
@@ -37,30 +39,12 @@ desk_expect_eq() {
 }
 
 # Exits with 77, which CTest counts as skipped, when a tool is missing.
-desk_skip_without() {
-  local tool missing=()
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  if ((${#missing[@]})); then
-    desk_log "SKIP: not installed: ${missing[*]}"
-    exit 77
-  fi
-}
+desk_skip_without() { xs_skip_without desk_log "$@"; }
 
-desk_stop() {
-  local pid=$1 n
-  kill "$pid" 2>/dev/null
-  for ((n = 0; n < 40; n++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
+desk_stop() { xs_stop_pid "$1"; }
 
 desk_cleanup() {
-  local status=$? i
+  local status=$?
   trap - EXIT
   if ((status != 0 && status != 77 || DESK_FAILURES != 0)) && [[ -n ${DISPLAY:-} && -s $DESK_TMP/display ]]; then
     # What the whole screen showed when it went wrong.
@@ -73,7 +57,7 @@ desk_cleanup() {
         "$(kill -0 "$pid" 2>/dev/null && echo running || echo ended)"
     done >"$DESK_TMP/processes.txt"
   fi
-  for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do desk_stop "${DESK_PIDS[i]}"; done
+  xs_stop_all DESK_PIDS
   if ((status != 0 && status != 77 || DESK_FAILURES != 0)); then
     local log
     for log in "$DESK_TMP"/*.err; do
@@ -81,10 +65,7 @@ desk_cleanup() {
       desk_log "$(basename "$log"):"
       tail -n 20 "$log" >&2
     done
-    local shot
-    for shot in "$DESK_TMP"/*.ppm; do
-      [[ -e $shot ]] && /usr/bin/convert "$shot" "${shot%.ppm}.png" 2>/dev/null && rm -f "$shot" "${shot%.ppm}.rows"
-    done
+    xs_keep_screenshots "$DESK_TMP"
     desk_log "screenshots and logs kept in $DESK_TMP"
     ((status == 0)) && status=1
   else
@@ -92,43 +73,27 @@ desk_cleanup() {
   fi
   exit "$status"
 }
-trap desk_cleanup EXIT
-trap 'exit 130' INT TERM
+xs_traps desk_cleanup
 
 # desk_spawn LOGNAME COMMAND...: runs a program in the background, its output
 # in LOGNAME.out and LOGNAME.err, and remembers it for the clean-up.
 desk_spawn() {
   local log=$1
   shift
-  "$@" >"$DESK_TMP/$log.out" 2>"$DESK_TMP/$log.err" &
-  DESK_PIDS+=($!)
+  xs_spawn DESK_PIDS "$DESK_TMP/$log.out" "$DESK_TMP/$log.err" "$@"
 }
 
 # desk_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
 # false if it never does within SECONDS. A busy machine gets the time it needs.
-desk_until() {
-  local deadline=$(($(desk_now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    (($(desk_now_ms) > deadline)) && return 1
-    sleep 0.05
-  done
-}
+desk_until() { xs_until "$@"; }
 
-desk_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+desk_has_window_manager() { xs_has_window_manager; }
 
 # Starts Xvfb on a free display with a large screen, and openbox; sets DISPLAY.
 desk_start_x() {
-  # Xvfb picks a free display number and writes it to descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
-    3>"$DESK_TMP/display" >"$DESK_TMP/xvfb.out" 2>"$DESK_TMP/xvfb.err" &
-  DESK_PIDS+=($!)
+  xs_start_xvfb DESK_PIDS "$DESK_TMP/display" 1920x1200 "$DESK_TMP/xvfb.out" "$DESK_TMP/xvfb.err"
   desk_until 30 test -s "$DESK_TMP/display" || desk_die "Xvfb did not start: $(tail -n 3 "$DESK_TMP/xvfb.err")"
-  DISPLAY=":$(head -n 1 "$DESK_TMP/display")"
-  export DISPLAY
-  # The game should find this server and nothing else.
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=dummy
+  xs_use_display "$DESK_TMP/display"
 
   desk_spawn openbox openbox --sm-disable
   desk_until 30 desk_has_window_manager || desk_die "openbox did not start"
@@ -141,13 +106,13 @@ desk_launch() {
   GAME_PID=${DESK_PIDS[-1]}
   # Only this process's window: one that an earlier game left behind may not
   # be gone from the server yet.
-  WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^Zorbicle$' 2>/dev/null | head -n 1)
+  WIN=$(xs_wait_window 30 --pid "$GAME_PID")
   if [[ -z $WIN ]]; then
     desk_game_running || desk_die "$1 stopped before its window showed"
     desk_die "no visible window titled 'Zorbicle' within 30 s; windows: $(xwininfo -root -tree | grep -c '"')," \
       "$(xwininfo -root -tree | grep -i zorbicle)"
   fi
-  timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || desk_fail "could not activate window $WIN"
+  xs_activate "$WIN" || desk_fail "could not activate window $WIN"
 }
 
 # Stops the game started last; the X server and openbox stay.
@@ -167,7 +132,7 @@ desk_window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
 desk_game_running() { [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; }
 
-desk_title() { xdotool getwindowname "$WIN" 2>/dev/null; }
+desk_title() { xs_title "$WIN"; }
 
 # Records every caption the window shows, as the window manager hears of
 # them: none is missed, however short-lived, and a busy script never races it.
@@ -180,28 +145,18 @@ desk_titles() {
   sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p' "$DESK_TMP/titles.out" | uniq
 }
 
-desk_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+desk_now_ms() { xs_now_ms; }
 
 # desk_wait_title TITLE [SECONDS]: polls the caption until it reads TITLE.
 desk_wait_title() {
-  local want=$1 limit=${2:-5} title deadline
-  deadline=$(($(desk_now_ms) + limit * 1000))
-  while :; do
-    title=$(desk_title)
-    [[ $title == "$want" ]] && return 0
-    (($(desk_now_ms) > deadline)) && break
-    sleep 0.05
-  done
-  desk_fail "title: expected '$want' within $limit s, got '$title'"
+  local want=$1 limit=${2:-5}
+  xs_wait_title "$WIN" "$want" $((limit * 1000)) && return 0
+  desk_fail "title: expected '$want' within $limit s, got '$XS_TITLE'"
   return 1
 }
 
 # desk_hold KEY...: holds keys long enough for the 50 ms poll to see them.
-desk_hold() {
-  xdotool keydown "$@"
-  sleep 0.1
-  xdotool keyup "$@"
-}
+desk_hold() { xs_hold_for 0.1 "$@"; }
 
 # desk_window_size: "WIDTHxHEIGHT" of the window's inner area.
 desk_window_size() {
@@ -211,24 +166,15 @@ desk_window_size() {
 # desk_shot NAME: screenshot of the window as an 8-bit PPM; prints its path.
 # The pixels are also kept as text, one image row per line, for desk_pixels.
 desk_shot() {
-  local file=$DESK_TMP/$1.ppm magic size depth width header
-  import -window "$WIN" -depth 8 ppm:- >"$file" 2>"$DESK_TMP/import.log" ||
+  local file=$DESK_TMP/$1.ppm
+  xs_import_ppm "$WIN" "$file" "$DESK_TMP/import.log" ||
     desk_die "import failed: $(cat "$DESK_TMP/import.log")"
-  { read -r magic; read -r size; read -r depth; } <"$file"
-  [[ $magic == P6 && $depth == 255 ]] || desk_die "$file is not an 8-bit PPM ($magic $size $depth)"
-  width=${size%% *}
-  header=$((${#magic} + ${#size} + ${#depth} + 3))
-  od -An -v -tu1 -w$((width * 3)) -j "$header" "$file" >"${file%.ppm}.rows"
+  xs_ppm_rows "$file" || desk_die "$XS_ERROR"
   printf '%s\n' "$file"
 }
 
 # desk_pixels FILE X Y W H: one line "x y r g b" per pixel of the rectangle.
-desk_pixels() {
-  local file=$1 x=$2 y=$3 w=$4 h=$5
-  sed -n "$((y + 1)),$((y + h))p" "${file%.ppm}.rows" |
-    awk -v x0="$x" -v y0="$y" -v w="$w" '
-      { for (x = x0; x < x0 + w; x++) print x, y0 + NR - 1, $(3 * x + 1), $(3 * x + 2), $(3 * x + 3) }'
-}
+desk_pixels() { xs_pixels "$@"; }
 
 # desk_colours FILE X Y W H: the distinct colours of the rectangle, "r g b"
 # each, with how many pixels have it.
@@ -247,21 +193,9 @@ desk_level() {
 # desk_cells FILE SCALE: reads the arena of a screenshot as 80 x 50 cells of
 # SCALE*6 device pixels into CELL["X,Y"]: "r g b" where all of the cell's
 # pixels share one colour, "mixed" elsewhere.
+# shellcheck disable=SC2034 # read by the scripts
 declare -A CELL
-desk_cells() {
-  local file=$1 scale=$2 x y colour
-  CELL=()
-  while read -r x y colour; do
-    # shellcheck disable=SC2034 # read by the scripts
-    CELL[$x,$y]=$colour
-  done < <(desk_pixels "$file" 0 0 $((480 * scale)) $((300 * scale)) | awk -v s=$((6 * scale)) '
-    {
-      X = int($1 / s) + 1; Y = int($2 / s) + 1; c = $3 " " $4 " " $5
-      if (!((X, Y) in colour)) colour[X, Y] = c
-      else if (colour[X, Y] != c) colour[X, Y] = "mixed"
-    }
-    END { for (Y = 1; Y <= 50; Y++) for (X = 1; X <= 80; X++) print X, Y, colour[X, Y] }')
-}
+desk_cells() { xs_cells "$1" "$2"; }
 
 desk_finish() {
   if ((DESK_FAILURES)); then

@@ -8,6 +8,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 RB_NAME=$(basename "${BASH_SOURCE[1]:-$0}" .sh)
 RB_FAILURES=0
 RB_PIDS=()
@@ -38,35 +40,15 @@ rb_die() {
   exit 1
 }
 
-rb_skip_without() {
-  local tool missing=()
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  if ((${#missing[@]})); then
-    rb_log "SKIP: not installed: ${missing[*]}"
-    exit 77
-  fi
-}
+rb_skip_without() { xs_skip_without rb_log "$@"; }
 
 # SIGTERM, then SIGKILL after 2 s; reaps the process.
-rb_stop_pid() {
-  local pid=$1 n
-  if rb_alive "$pid"; then
-    kill -TERM "$pid" 2>/dev/null
-    for ((n = 0; n < 100; n++)); do
-      rb_alive "$pid" || break
-      sleep 0.02
-    done
-    kill -KILL "$pid" 2>/dev/null
-  fi
-  wait "$pid" 2>/dev/null
-}
+rb_stop_pid() { xs_stop_pid "$1" 100 0.02 xs_alive; }
 
 rb_cleanup() {
-  local status=$? i
+  local status=$?
   trap - EXIT
-  for ((i = ${#RB_PIDS[@]} - 1; i >= 0; i--)); do rb_stop_pid "${RB_PIDS[i]}"; done
+  xs_stop_all RB_PIDS 100 0.02 xs_alive
   if ((status != 0 && status != 77 || RB_FAILURES != 0)); then
     rb_log "logs kept in $RB_TMP"
     ((status == 0)) && status=1
@@ -75,27 +57,18 @@ rb_cleanup() {
   fi
   exit "$status"
 }
-trap rb_cleanup EXIT
-trap 'exit 130' INT TERM
+xs_traps rb_cleanup
 
-rb_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+rb_now_ms() { xs_now_ms; }
 
 # Starts Xvfb on a free display and exports DISPLAY. The game should find
 # this server and nothing else, and stay silent.
 rb_start_x() {
-  local n
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-    3>"$RB_TMP/display" >"$RB_TMP/xvfb.log" 2>&1 &
-  RB_XVFB_PID=$!
-  RB_PIDS+=("$RB_XVFB_PID")
-  for ((n = 0; n < 200; n++)); do
-    [[ -s $RB_TMP/display ]] && break
-    sleep 0.05
-  done
+  xs_start_xvfb RB_PIDS "$RB_TMP/display" 1280x800 "$RB_TMP/xvfb.log" "$RB_TMP/xvfb.log"
+  RB_XVFB_PID=$XS_LAST_PID
+  xs_retry 200 0.05 test -s "$RB_TMP/display"
   [[ -s $RB_TMP/display ]] || rb_die "Xvfb did not start: $(tail -n 3 "$RB_TMP/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$RB_TMP/display")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=dummy
+  xs_use_display "$RB_TMP/display"
   # In a sanitizer build, leaks at exit are valgrind.sh's business: here
   # LeakSanitizer would turn the system libraries' own into a status of 1 and
   # spend the close's second scanning the heap.
@@ -104,15 +77,11 @@ rb_start_x() {
 
 # rb_start_wm [OPENBOX_CONFIG]: openbox, ready once it has claimed the root window.
 rb_start_wm() {
-  local n args=(--sm-disable)
+  local args=(--sm-disable)
   [[ $# -gt 0 ]] && args+=(--config-file "$1")
-  openbox "${args[@]}" >"$RB_TMP/openbox.log" 2>&1 &
-  RB_WM_PID=$!
-  RB_PIDS+=("$RB_WM_PID")
-  for ((n = 0; n < 200; n++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
+  xs_spawn RB_PIDS "$RB_TMP/openbox.log" "$RB_TMP/openbox.log" openbox "${args[@]}"
+  RB_WM_PID=$XS_LAST_PID
+  xs_retry 200 0.05 xs_has_window_manager && return 0
   rb_die "openbox did not start: $(tail -n 3 "$RB_TMP/openbox.log")"
 }
 
@@ -120,6 +89,9 @@ rb_start_wm() {
 rb_stop_wm() {
   [[ -n $RB_WM_PID ]] && rb_stop_pid "$RB_WM_PID"
   RB_WM_PID=
+  # The root window keeps the old manager's mark after it has gone; without
+  # removing it, the next rb_start_wm would think its manager ready at once.
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
 }
 
 # rb_start_game LOG COMMAND...: starts the game in the background, its output
@@ -128,18 +100,12 @@ rb_start_game() {
   local log=$1
   shift
   RB_GAME_LOG=$RB_TMP/$log
-  "$@" >"$RB_TMP/$log.out" 2>"$RB_TMP/$log.err" &
-  RB_GAME_PID=$!
-  RB_PIDS+=("$RB_GAME_PID")
+  xs_spawn RB_PIDS "$RB_TMP/$log.out" "$RB_TMP/$log.err" "$@"
+  RB_GAME_PID=$XS_LAST_PID
 }
 
 # Alive and not yet a zombie: an ended child stays one until it is waited for.
-rb_alive() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  [[ ${stat%% *} != Z ]]
-}
+rb_alive() { xs_alive "$1"; }
 
 rb_game_running() { [[ -n $RB_GAME_PID ]] && rb_alive "$RB_GAME_PID"; }
 
@@ -150,7 +116,7 @@ rb_find_window() {
   WIN=
   rb_check_x
   while (($(rb_now_ms) < deadline)); do
-    WIN=$(xdotool search --onlyvisible --name '^Zorbicle$' 2>/dev/null | head -n 1)
+    WIN=$(xs_visible_window)
     [[ -n $WIN ]] && return 0
     rb_game_running || return 1
     sleep 0.1
@@ -158,12 +124,9 @@ rb_find_window() {
   return 1
 }
 
-rb_activate() {
-  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    rb_fail "could not activate window $1"
-}
+rb_activate() { xs_activate "$1" || rb_fail "could not activate window $1"; }
 
-rb_title() { xdotool getwindowname "$WIN" 2>/dev/null; }
+rb_title() { xs_title "$WIN"; }
 
 # rb_wait_title TITLE [SECONDS]: polls the caption until it reads TITLE.
 rb_wait_title() {
@@ -184,9 +147,7 @@ rb_check_x() {
 # rb_hold KEY...: holds keys long enough for the 50 ms poll to see them.
 rb_hold() {
   rb_check_x
-  xdotool keydown "$@"
-  sleep "${RB_HOLD:-0.1}"
-  xdotool keyup "$@"
+  xs_hold_for "${RB_HOLD:-0.1}" "$@"
 }
 
 # rb_press KEY TITLE: holds KEY until the caption reads TITLE; a slow tick
@@ -217,7 +178,7 @@ rb_white_pixels() {
 }
 
 # X windows titled as the hidden message's box.
-rb_message_boxes() { xwininfo -root -tree 2>/dev/null | grep -F "\"$BOX_TITLE\""; }
+rb_message_boxes() { xs_windows_titled "$BOX_TITLE"; }
 
 # rb_wait_box SECONDS: prints the box's window id once it shows.
 rb_wait_box() {
