@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "tests/support/virtual_pad.h"
 #include "display/layout.h"
 #include "display/main_window.h"
 #include "display/start_up.h"
@@ -90,15 +91,7 @@ class PadSchedule final : public platform::LoopClient {
   static void Say(const std::string& line) { std::cout << line << std::endl; }
 
   void Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "pad_driver virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = test_support::AttachVirtualPad("pad_driver virtual pad");
     pad_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
     if (pad_ == nullptr) {
       Say(std::string("cannot plug the pad in: ") + SDL_GetError());

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/virtual_pad.h"
 #include "engine/canvas.h"
 #include "engine/game.h"
 #include "engine/input.h"
@@ -52,15 +53,7 @@ class GamepadTest : public ::testing::Test {
   // Plugs in a pad that SDL knows as a game controller and lets the game see
   // it arrive. Returns its instance id.
   SDL_JoystickID Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "virtual test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = test_support::AttachVirtualPad("virtual test pad");
     if (index < 0) {
       ADD_FAILURE() << "cannot attach a virtual pad: " << SDL_GetError();
       return -1;
