@@ -1,0 +1,8 @@
+// How well a computer player plays. Chosen per player on the command line.
+#pragma once
+
+namespace zorbicle {
+
+enum class Skill { Easy, Normal, Hard };
+
+}  // namespace zorbicle
