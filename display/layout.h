@@ -42,6 +42,58 @@ inline constexpr std::array<Panel, 4> kPanels{{
 const Panel& FindPanel(PanelId id);
 
 enum class ControlKind { Label, Line, Picture };
+
+// The controls the game's code addresses, each with the window's own name
+// for it. Every other control is only drawn.
+enum class ControlId {
+  kNone,
+  kResult,       // Label2: the round's result over the arena
+  kLogo,         // Image1: the logo, where the hidden message is armed
+  kCredits,      // Label7: the credits line in the status strip
+  kPlayerName1,  // Player(1)..Player(4): the names in the score table
+  kPlayerName2,
+  kPlayerName3,
+  kPlayerName4,
+  kScore1,  // Score(1)..Score(4): the scores
+  kScore2,
+  kScore3,
+  kScore4,
+  kLegendName1,  // Label22(1)..Label22(4): the names in the steering legend
+  kLegendName2,
+  kLegendName3,
+  kLegendName4,
+  kLegendKey0,  // Label19(0)..Label19(9): the steering keys in the legend
+  kLegendKey1,
+  kLegendKey2,
+  kLegendKey3,
+  kLegendKey4,
+  kLegendKey5,
+  kLegendKey6,
+  kLegendKey7,
+  kLegendKey8,
+  kLegendKey9,
+  kComputer1,  // "Computer" in place of a player's keys in the legend
+  kComputer2,
+  kComputer3,
+  kComputer4,
+  kCount,
+};
+
+constexpr ControlId PlayerNameOf(int player) {
+  return static_cast<ControlId>(static_cast<int>(ControlId::kPlayerName1) + player - 1);
+}
+constexpr ControlId ScoreOf(int player) {
+  return static_cast<ControlId>(static_cast<int>(ControlId::kScore1) + player - 1);
+}
+constexpr ControlId LegendNameOf(int player) {
+  return static_cast<ControlId>(static_cast<int>(ControlId::kLegendName1) + player - 1);
+}
+constexpr ControlId LegendKey(int n) {
+  return static_cast<ControlId>(static_cast<int>(ControlId::kLegendKey0) + n);
+}
+constexpr ControlId ComputerOf(int player) {
+  return static_cast<ControlId>(static_cast<int>(ControlId::kComputer1) + player - 1);
+}
 enum class FontId { Bold, Regular, Result, Default, Arrows };
 enum class Align { Left, Centre, Right };
 
@@ -53,7 +105,8 @@ enum class Sizing {
 };
 
 struct Control {
-  std::string_view name;
+  std::string_view name;  // the window's own name for it
+  ControlId id;
   ControlKind kind;
   PanelId panel;
   Rect box;  // inside the panel's inner area; for a line, from (x, y) to (x + w, y + h)
@@ -67,8 +120,12 @@ struct Control {
 
 std::span<const Control> Controls();
 
-// The index of a control in Controls(); a name that is not there is a
-// programming error and stops the program.
+// The index in Controls() of a control the code addresses.
+std::size_t IndexOf(ControlId id);
+
+// The index of a control by the window's name for it, for tests and tools
+// that speak of the window as it is laid out; a name that is not there stops
+// the program.
 std::size_t FindControl(std::string_view name);
 
 // The credits marquee's next left edge: 4 px left per tick and, once the

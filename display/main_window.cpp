@@ -1,70 +1,86 @@
 #include "display/main_window.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "assets/assets.h"
 #include "display/hidden_message.h"
 #include "display/layout.h"
 #include "engine/keys.h"
-#include "engine/steering.h"
-#include "platform/beep.h"
-#include "platform/gamepads.h"
-#include "platform/keyboard.h"
-#include "platform/message_box.h"
-#include "platform/pictures.h"
 
 namespace zorbicle::display {
 
 namespace {
 
-Image Decode(assets::Blob blob) { return platform::DecodeBmp(blob.data, blob.size); }
+Rgb ColourOf(const PlayerInfo& player) {
+  return {static_cast<std::uint8_t>(player.Red), static_cast<std::uint8_t>(player.Green),
+          static_cast<std::uint8_t>(player.Blue)};
+}
 
-std::string PlayerLabel(const char* row, int n) { return std::string(row) + "(" + std::to_string(n) + ")"; }
+// The legend's letters for players 1 and 2, Label19(0) to Label19(7), by the
+// place of the key on the keyboard.
+constexpr std::array<KeyPosition, 8> kLegendKeys{
+    Letter('W'), Letter('S'), Letter('A'), Letter('D'),
+    Letter('I'), Letter('K'), Letter('J'), Letter('L'),
+};
+
+// A key's name fit for the legend: a single character. Anything longer ("Dead
+// Acute", a name the layout does not give) leaves the letter as laid out.
+bool IsOneCharacter(const std::string& name) {
+  if (name.empty()) return false;
+  const auto lead = static_cast<unsigned char>(name[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length == name.size() && (length > 1 || (lead > ' ' && lead < 0x7F));
+}
 
 }  // namespace
 
-WindowContent LoadWindowContent(int scale) {
-  WindowContent content;
-  content.canvas = std::make_unique<ArenaImage>([] { return Decode(assets::ArenaBackground()); });
-  content.painter = WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
-                                          *content.canvas, scale, content.error);
-  content.icons = {Decode(assets::Icon32()), Decode(assets::Icon16())};
-  return content;
-}
-
-std::unique_ptr<MainWindow> MainWindow::Create(platform::Window& window, WindowContent content,
+std::unique_ptr<MainWindow> MainWindow::Create(WindowContent content, Desktop& desktop,
                                                std::string& error) {
-  if (content.painter == nullptr) {
-    error = content.error;
-    return nullptr;
-  }
-  window.SetIcons(content.icons);
-  std::unique_ptr<MainWindow> form(new MainWindow(window, std::move(content)));
+  auto canvas = std::make_unique<ArenaImage>(content.background);
+  auto painter = WindowPainter::Create(std::move(content.pictures), *canvas, content.scale,
+                                       content.fonts, error);
+  if (painter == nullptr) return nullptr;
+  std::unique_ptr<MainWindow> form(
+      new MainWindow(desktop, std::move(canvas), std::move(painter)));
   form->Form_Load();
   return form;
 }
 
-MainWindow::MainWindow(platform::Window& window, WindowContent content)
-    : window_(window),
-      canvas_(std::move(content.canvas)),
-      painter_(std::move(content.painter)),
+MainWindow::MainWindow(Desktop& desktop, std::unique_ptr<ArenaImage> canvas,
+                       std::unique_ptr<WindowPainter> painter)
+    : desktop_(desktop),
+      canvas_(std::move(canvas)),
+      painter_(std::move(painter)),
       game_(*this, *canvas_),
+      placement_{painter_->Scale(), 0, 0},
       caption_(kCaptionIdle) {}
 
 void MainWindow::Form_Load() {
   hiddenMessage_ = UnscrambleMessage(ScrambledMessage);
   game_.LoadPlayerColours();  // PulseStep = 0 and the colour table
-  painter_->SetLeft(FindControl("Label7"), FindPanel(PanelId::Picture4).outer.w);
+  painter_->SetLeft(ControlId::kCredits, FindPanel(PanelId::Picture4).outer.w);
   for (int n = 1; n <= kMaxPlayers; ++n) {
-    const PlayerInfo& player = game_.Model().Players(n);
-    const Rgb colour{static_cast<std::uint8_t>(player.Red), static_cast<std::uint8_t>(player.Green),
-                     static_cast<std::uint8_t>(player.Blue)};
-    for (const char* row : {"Player", "Score", "Label22"}) {
-      painter_->SetColour(FindControl(PlayerLabel(row, n)), colour);
-    }
+    const Rgb colour = ColourOf(game_.Model().Players(n));
+    painter_->SetColour(PlayerNameOf(n), colour);
+    painter_->SetColour(ScoreOf(n), colour);
+    painter_->SetColour(LegendNameOf(n), colour);
   }
-  window_.SetTitle(caption_);
-  window_.CentreOnScreen();
+  ShowKeyNames();
+}
+
+WindowUpdate MainWindow::Tick(const TickInput& input) {
+  WindowUpdate update;
+  TakeKeyboard(input.now);
+  // What happened since the last tick, in order, as it would have been
+  // handled the moment it happened: nothing changes the game between ticks.
+  pending_.clear();
+  for (const InputEvent& event : input.events) inputMap_.Translate(event, pending_);
+  for (const GameInput& game : pending_) Handle(game, update);
+  Timer1_Timer();
+  ShowGame(update);
+  update.caption = caption_;
+  update.roundRunning = game_.State() == GameState::Playing;
+  return update;
 }
 
 // One tick, in every state: the hidden message, the credits, then the game.
@@ -72,8 +88,11 @@ void MainWindow::Timer1_Timer() {
   CheckHiddenMessage();
   ScrollCredits();
   game_.Tick();
-  ShowGame();
-  Present();
+}
+
+void MainWindow::TakeKeyboard(const InputState& now) {
+  now_ = now;
+  held_ = inputMap_.HeldCodes(now_);
 }
 
 void MainWindow::CheckHiddenMessage() {
@@ -81,82 +100,101 @@ void MainWindow::CheckHiddenMessage() {
                               KeyIsDown(vk::kQ), KeyIsDown(vk::kZ), KeyIsDown(vk::kX),
                               hiddenMessageArmed_};
   if (!HiddenMessageDue(chord)) return;
-  // The tick waits for the box; the clock drops the ticks it misses.
-  platform::ShowWarning(window_, std::string(kHiddenMessageTitle), hiddenMessage_,
-                        [this] { OnExposed(); });
+  // The tick waits for the box and goes on with the keyboard as it is then;
+  // the keys pressed into the box went to the box alone.
+  TakeKeyboard(desktop_.ShowWarning(std::string(kHiddenMessageTitle), hiddenMessage_));
 }
 
 void MainWindow::ScrollCredits() {
-  static const std::size_t label7 = FindControl("Label7");
-  painter_->SetLeft(label7, NextCreditsLeft(painter_->Left(label7), painter_->Width(label7),
-                                            FindPanel(PanelId::Picture4).outer.w));
+  painter_->SetLeft(ControlId::kCredits,
+                    NextCreditsLeft(painter_->Left(ControlId::kCredits),
+                                    painter_->Width(ControlId::kCredits),
+                                    FindPanel(PanelId::Picture4).outer.w));
 }
 
-void MainWindow::OnKeyDown(int keyCode, int shift) {
-  // The arena canvas holds the keyboard focus; it passes every key on.
-  Picture1_KeyDown(keyCode, shift);
-}
-
-// A pad's turn goes in as that player's own steering key: the same queue,
-// the same folding, and only while a round is playing.
-void MainWindow::OnPadTurn(int player, int direction) {
-  if (player < 1 || player > kMaxPlayers || direction < kUp || direction > kLeft) return;
-  Picture1_KeyDown(SteeringKeyCode(player, static_cast<Heading>(direction)), 0);
+void MainWindow::Handle(const GameInput& input, WindowUpdate& update) {
+  if (const auto* key = std::get_if<KeyDownInput>(&input)) {
+    Picture1_KeyDown(key->keyCode, key->shift);
+  } else if (const auto* mouse = std::get_if<MouseDownEvent>(&input)) {
+    MouseDown(*mouse);
+  } else if (const auto* command = std::get_if<WindowCommand>(&input)) {
+    if (*command == WindowCommand::kToggleFullscreen) update.toggleFullscreen = !update.toggleFullscreen;
+  } else if (std::holds_alternative<KeymapEvent>(input)) {
+    ShowKeyNames();
+  }
 }
 
 void MainWindow::Form_KeyDown(int KeyCode, int Shift) {
   game_.Form_KeyDown(static_cast<std::int16_t>(KeyCode), static_cast<std::int16_t>(Shift));
 }
 
-void MainWindow::OnMouseDown(int button, int shift, int x, int y) {
-  const int scale = painter_->Scale();
+// Only a press on the logo reaches its handler, with the position in the
+// logo's own pixels.
+void MainWindow::MouseDown(const MouseDownEvent& mouse) {
+  const int scale = placement_.scale;
+  const int x = mouse.x - placement_.x, y = mouse.y - placement_.y;
+  if (x < 0 || y < 0) return;
   const Rect inner = FindPanel(PanelId::Picture2).Inner();
-  const Rect logo = Controls()[FindControl("Image1")].box;
+  const Rect logo = Controls()[IndexOf(ControlId::kLogo)].box;
   const int X = x / scale - inner.x - logo.x;
   const int Y = y / scale - inner.y - logo.y;
-  if (X >= 0 && Y >= 0 && X < logo.w && Y < logo.h) Image1_MouseDown(button, shift, X, Y);
+  if (X >= 0 && Y >= 0 && X < logo.w && Y < logo.h) Image1_MouseDown(mouse.button, mouse.shift, X, Y);
 }
 
 void MainWindow::Image1_MouseDown(int Button, int Shift, int /*X*/, int /*Y*/) {
   if (!ArmsHiddenMessage(Button, Shift)) return;
-  platform::Beep();
+  desktop_.Beep();
   hiddenMessageArmed_ = true;
 }
 
-void MainWindow::ShowGame() {
+// The legend shows the letters printed on the keys that steer, which are the
+// same places on every keyboard.
+void MainWindow::ShowKeyNames() {
+  for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
+    const ControlId label = LegendKey(static_cast<int>(i));
+    const std::string name = desktop_.KeyName(kLegendKeys[i]);
+    painter_->SetText(label, IsOneCharacter(name) ? name : std::string(Controls()[IndexOf(label)].text));
+  }
+}
+
+void MainWindow::ShowGame(WindowUpdate& update) {
   const WindowTexts& texts = game_.Texts();
   if (texts.Caption != caption_) {
     caption_ = texts.Caption;
-    window_.SetTitle(caption_);
+    update.captionChanged = true;
   }
-  static const std::size_t label2 = FindControl("Label2");
-  painter_->SetText(label2, texts.Label2);
-  painter_->SetVisible(label2, texts.Label2Visible);
+  painter_->SetText(ControlId::kResult, texts.Label2);
+  painter_->SetVisible(ControlId::kResult, texts.Label2Visible);
   for (int n = 1; n <= kMaxPlayers; ++n) {
-    static const std::array<std::size_t, kMaxPlayers> scores{
-        FindControl("Score(1)"), FindControl("Score(2)"), FindControl("Score(3)"), FindControl("Score(4)")};
-    painter_->SetText(scores[static_cast<std::size_t>(n - 1)], texts.Score[static_cast<std::size_t>(n - 1)]);
+    painter_->SetText(ScoreOf(n), texts.Score[static_cast<std::size_t>(n - 1)]);
   }
   for (const Rect& changed : canvas_->TakeChanges()) painter_->InvalidateCanvas(changed);
+  update.changed = painter_->Redraw();
 }
 
-void MainWindow::Present() {
-  window_.Present(painter_->Frame(), painter_->Redraw());
-}
-
-void MainWindow::OnExposed() {
+std::vector<Rect> MainWindow::RedrawAll() {
   painter_->Invalidate({0, 0, kFormWidth, kFormHeight});
-  Present();
+  return painter_->Redraw();
 }
 
-// Start on a pad stands in for SPACE and Back for P.
+// The drawable is as large as the window at its scale when windowed, and the
+// whole monitor when fullscreen; either way the content is drawn at the
+// largest whole-number scale that fits, centred.
+Placement MainWindow::Fit(int pixelWidth, int pixelHeight) {
+  int scale = std::max(1, std::min(pixelWidth / kFormWidth, pixelHeight / kFormHeight));
+  std::string error;
+  if (!painter_->SetScale(scale, error)) scale = painter_->Scale();  // stays as it was, still sharp
+  placement_.scale = scale;
+  placement_.x = std::max(0, (pixelWidth - kFormWidth * scale) / 2);
+  placement_.y = std::max(0, (pixelHeight - kFormHeight * scale) / 2);
+  return placement_;
+}
+
 bool MainWindow::KeyIsDown(int keyNumber) const {
-  if (platform::KeyIsDown(keyNumber)) return true;
-  if (keyNumber == vk::kSpace) return platform::PadButtonHeld(platform::PadButton::Start);
-  if (keyNumber == vk::kP) return platform::PadButtonHeld(platform::PadButton::Back);
-  return false;
+  return keyNumber > 0 && keyNumber < static_cast<int>(held_.size()) &&
+         held_.test(static_cast<std::size_t>(keyNumber));
 }
 
-bool MainWindow::IsForeground() const { return window_.HasFocus(); }
+bool MainWindow::IsForeground() const { return now_.foreground; }
 
 }  // namespace zorbicle::display

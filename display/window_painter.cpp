@@ -30,23 +30,30 @@ constexpr std::array<FontFace, 5> kFaces{{
 
 }  // namespace
 
-std::unique_ptr<WindowPainter> WindowPainter::Create(Pictures pictures, const ArenaImage& canvas,
-                                                     int scale, std::string& error) {
-  std::unique_ptr<WindowPainter> painter(new WindowPainter(std::move(pictures), canvas, scale));
+std::vector<platform::FontRequest> WindowFonts(int scale) {
+  std::vector<platform::FontRequest> requests;
   for (const FontFace& face : kFaces) {
-    auto font = platform::Font::Open(
-        {face.family, face.pixelSize * scale, face.bold, face.mustHave}, error);
-    if (font == nullptr) return nullptr;
-    painter->fonts_[static_cast<std::size_t>(face.id)] = std::move(font);
+    requests.push_back({face.family, face.pixelSize * scale, face.bold, face.mustHave});
   }
+  return requests;
+}
+
+std::unique_ptr<WindowPainter> WindowPainter::Create(Pictures pictures, const ArenaImage& canvas,
+                                                     int scale, platform::FontOpener fonts,
+                                                     std::string& error) {
+  std::unique_ptr<WindowPainter> painter(
+      new WindowPainter(std::move(pictures), canvas, scale, std::move(fonts)));
+  if (!painter->OpenFonts(painter->scale_, error)) return nullptr;
   for (std::size_t i = 0; i < painter->state_.size(); ++i) painter->Render(i);
   painter->Invalidate({0, 0, kFormWidth, kFormHeight});
   return painter;
 }
 
-WindowPainter::WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale)
+WindowPainter::WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale,
+                             platform::FontOpener fonts)
     : pictures_(std::move(pictures)),
       canvas_(canvas),
+      openFont_(std::move(fonts)),
       scale_(std::max(scale, 1)),
       state_(Controls().size()),
       frame_(kFormWidth * scale_, kFormHeight * scale_, kDialogColour) {
@@ -57,6 +64,30 @@ WindowPainter::WindowPainter(Pictures pictures, const ArenaImage& canvas, int sc
     state_[i].visible = controls[i].visible;
     state_[i].colour = controls[i].colour;
   }
+}
+
+// All the faces at once, or none: a half-changed set would mix sizes.
+bool WindowPainter::OpenFonts(int scale, std::string& error) {
+  std::array<std::unique_ptr<platform::Font>, 5> fonts;
+  for (const FontFace& face : kFaces) {
+    auto font = openFont_({face.family, face.pixelSize * scale, face.bold, face.mustHave}, error);
+    if (font == nullptr) return false;
+    fonts[static_cast<std::size_t>(face.id)] = std::move(font);
+  }
+  fonts_ = std::move(fonts);
+  return true;
+}
+
+bool WindowPainter::SetScale(int scale, std::string& error) {
+  scale = std::max(scale, 1);
+  if (scale == scale_) return true;
+  if (!OpenFonts(scale, error)) return false;
+  scale_ = scale;
+  frame_ = Image(kFormWidth * scale_, kFormHeight * scale_, kDialogColour);
+  for (std::size_t i = 0; i < state_.size(); ++i) Render(i);
+  invalid_.clear();
+  Invalidate({0, 0, kFormWidth, kFormHeight});
+  return true;
 }
 
 void WindowPainter::SetText(std::size_t label, const std::string& text) {

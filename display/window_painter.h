@@ -14,7 +14,7 @@
 
 #include "display/arena_image.h"
 #include "display/layout.h"
-#include "platform/fonts.h"
+#include "platform/font.h"
 #include "platform/image.h"
 
 namespace zorbicle::display {
@@ -24,11 +24,20 @@ struct Pictures {
   Image logo;
 };
 
+// The faces the window's labels are drawn in, at a scale.
+std::vector<platform::FontRequest> WindowFonts(int scale);
+
 class WindowPainter {
  public:
-  // Opens the window's fonts; null, with a one-line reason, if none opens.
+  // Opens the window's fonts at the scale; null, with a one-line reason, if
+  // one does not open.
   static std::unique_ptr<WindowPainter> Create(Pictures pictures, const ArenaImage& canvas,
-                                               int scale, std::string& error);
+                                               int scale, platform::FontOpener fonts,
+                                               std::string& error);
+
+  // Draws everything afresh at another scale, the text rendered at the new
+  // size. False, with the old scale kept, when the fonts do not open.
+  bool SetScale(int scale, std::string& error);
 
   // Labels, by their index in Controls().
   const std::string& Text(std::size_t label) const { return state_[label].text; }
@@ -39,6 +48,16 @@ class WindowPainter {
   int Left(std::size_t label) const { return state_[label].left; }
   void SetLeft(std::size_t label, int left);
   int Width(std::size_t label) const;
+
+  // The same, for the controls the game's code addresses.
+  const std::string& Text(ControlId id) const { return Text(IndexOf(id)); }
+  void SetText(ControlId id, const std::string& text) { SetText(IndexOf(id), text); }
+  bool Visible(ControlId id) const { return Visible(IndexOf(id)); }
+  void SetVisible(ControlId id, bool visible) { SetVisible(IndexOf(id), visible); }
+  void SetColour(ControlId id, Rgb colour) { SetColour(IndexOf(id), colour); }
+  int Left(ControlId id) const { return Left(IndexOf(id)); }
+  void SetLeft(ControlId id, int left) { SetLeft(IndexOf(id), left); }
+  int Width(ControlId id) const { return Width(IndexOf(id)); }
 
   // Marks part of the window as changed.
   void Invalidate(const Rect& area);
@@ -58,7 +77,9 @@ class WindowPainter {
     std::vector<Image> lines;  // the text as rendered, one image a line
   };
 
-  WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale);
+  WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale,
+                platform::FontOpener fonts);
+  bool OpenFonts(int scale, std::string& error);
   void Render(std::size_t label);
   Rect Box(std::size_t label) const;  // where the label stands now, in its panel
   void InvalidateLabel(std::size_t label);
@@ -70,6 +91,7 @@ class WindowPainter {
 
   Pictures pictures_;
   const ArenaImage& canvas_;
+  platform::FontOpener openFont_;
   int scale_;
   std::array<std::unique_ptr<platform::Font>, 5> fonts_;
   std::vector<LabelState> state_;

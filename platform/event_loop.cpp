@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/gamepads.h"
-#include "platform/keyboard.h"
 #include "platform/tick_clock.h"
 
 namespace zorbicle::platform {
@@ -19,45 +18,61 @@ int MouseButtonBits(Uint8 button) {
   }
 }
 
-// Returns false once the window has been closed.
-bool Dispatch(const SDL_Event& event, Window& window, LoopClient& client) {
+// Notes what the event tells the game in events; returns false once the
+// window has been closed.
+bool Gather(const SDL_Event& event, Window& window, LoopClient& client, TickInput& input) {
+  const Uint32 ours = SDL_GetWindowID(window.Handle());
   switch (event.type) {
     case SDL_QUIT:
       return false;
     case SDL_WINDOWEVENT:
-      if (event.window.windowID != SDL_GetWindowID(window.Handle())) break;
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) RefreshHeldKeys(window.Handle());
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ForgetHeldKeys();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED) {
-        client.OnExposed();
+      if (event.window.windowID != ours) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: input.events.emplace_back(FocusEvent{true}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input.events.emplace_back(FocusEvent{false}); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          client.OnExposed();
+          break;
+        default: break;
       }
       break;
-    case SDL_KEYDOWN: {
-      // Auto-repeat arrives as further key-downs, as the players expect.
-      const bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
-      client.OnKeyDown(KeyCodeOf(event.key.keysym.scancode, numLock), ShiftBits(event.key.keysym.mod));
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.windowID != ours) break;
+      KeyEvent key;
+      key.key = PositionOf(event.key.keysym.scancode);
+      key.down = event.type == SDL_KEYDOWN;
+      key.repeat = event.key.repeat != 0;  // auto-repeat arrives as further key-downs
+      key.shift = ShiftBits(event.key.keysym.mod);
+      key.numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
+      input.events.emplace_back(key);
       break;
     }
-    case SDL_KEYUP:
-      // Either keypad meaning may have been learnt while the window was away.
-      ReleaseHeldKey(KeyCodeOf(event.key.keysym.scancode, true));
-      ReleaseHeldKey(KeyCodeOf(event.key.keysym.scancode, false));
+    case SDL_MOUSEBUTTONDOWN: {
+      if (event.button.windowID != ours || event.button.which == SDL_TOUCH_MOUSEID) break;
+      MouseDownEvent mouse;
+      mouse.button = MouseButtonBits(event.button.button);
+      if (mouse.button == 0) break;
+      mouse.shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
+      const auto [x, y] = window.ToPixels(event.button.x, event.button.y);
+      mouse.x = x;
+      mouse.y = y;
+      input.events.emplace_back(mouse);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;
-      if (const int button = MouseButtonBits(event.button.button); button != 0) {
-        client.OnMouseDown(button, ShiftBits(static_cast<Uint16>(SDL_GetModState())), event.button.x,
-                           event.button.y);
-      }
+    }
+    case SDL_KEYMAPCHANGED:
+      input.events.emplace_back(KeymapEvent{});
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-      if (const auto turn = HandlePadEvent(event)) client.OnPadTurn(turn->player, turn->direction);
+      if (const auto pad = PadEventOf(event)) input.events.emplace_back(*pad);
       break;
     default:
       break;
@@ -67,13 +82,18 @@ bool Dispatch(const SDL_Event& event, Window& window, LoopClient& client) {
 
 }  // namespace
 
-void RunEventLoop(Window& window, LoopClient& client, std::chrono::milliseconds period) {
+void RunEventLoop(Window& window, Keyboard& keyboard, LoopClient& client,
+                  std::chrono::milliseconds period) {
   using Clock = TickClock::Clock;
   TickClock clock(period);
+  TickInput input;
   for (;;) {
     const auto now = Clock::now();
     if (clock.Due(now)) {
-      client.OnTick();
+      input.now = keyboard.Now();
+      AddHeldButtons(input.now);
+      client.OnTick(input);
+      input.events.clear();
       // Whatever time the tick spent blocked is not made up for.
       clock.Advance(Clock::now());
       continue;
@@ -84,7 +104,7 @@ void RunEventLoop(Window& window, LoopClient& client, std::chrono::milliseconds 
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining.count())) == 0) continue;
     do {
-      if (!Dispatch(event, window, client)) return;
+      if (!Gather(event, window, client, input)) return;
     } while (SDL_PollEvent(&event));
   }
 }

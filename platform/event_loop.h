@@ -1,12 +1,15 @@
-// The window system's single thread: input events as they come, and the tick
-// every 50 ms on a fixed schedule, one callback at a time, never re-entered.
+// The window system's single thread: events gathered as they come, and the
+// tick every 50 ms on a fixed schedule, handed what happened since the last
+// one. One callback at a time, never re-entered.
 //
-// Callers: the app, once, after the window is shown. Returns when the window
-// is closed, by any way, in any state.
+// Callers: the start-up, once, after the window is shown. Returns when the
+// window is closed, by any way, in any state.
 #pragma once
 
 #include <chrono>
 
+#include "platform/input_events.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 
 namespace zorbicle::platform {
@@ -14,18 +17,15 @@ namespace zorbicle::platform {
 class LoopClient {
  public:
   virtual ~LoopClient() = default;
-  virtual void OnTick() = 0;
-  // keyCode is a virtual-key code; shift holds the bits 1 Shift, 2 Ctrl, 4 Alt.
-  virtual void OnKeyDown(int keyCode, int shift) = 0;
-  // button: 1 left, 2 right, 4 middle. Position in window pixels.
-  virtual void OnMouseDown(int button, int shift, int x, int y) = 0;
-  // The window's content was lost or uncovered: present the whole frame.
+  // Every tick: the events since the last one, oldest first, and the
+  // keyboard as it is now.
+  virtual void OnTick(const TickInput& input) = 0;
+  // The window's content was lost or uncovered, or its drawable changed
+  // size: present it whole.
   virtual void OnExposed() = 0;
-  // A gamepad asks for a turn for the player it steers: direction 1 up,
-  // 2 right, 3 down, 4 left.
-  virtual void OnPadTurn(int player, int direction) = 0;
 };
 
-void RunEventLoop(Window& window, LoopClient& client, std::chrono::milliseconds period);
+void RunEventLoop(Window& window, Keyboard& keyboard, LoopClient& client,
+                  std::chrono::milliseconds period);
 
 }  // namespace zorbicle::platform

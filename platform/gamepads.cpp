@@ -1,132 +1,105 @@
 #include "platform/gamepads.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace zorbicle::platform {
 
 namespace {
 
-// Past this the stick is pushed; back under the lower bound it is centred
-// again, so a stick resting near the edge does not flicker.
-constexpr int kPushed = 16000;
-constexpr int kCentred = 8000;
-
 struct Pad {
   SDL_GameController* controller;
   SDL_JoystickID id;
-  int player;         // 0 while waiting for a free player
-  int stickDirection; // the direction the stick is pushed in, 0 when centred
 };
 
 std::vector<Pad> pads;  // in the order they were connected
 
-Pad* FindPad(SDL_JoystickID id) {
-  for (Pad& pad : pads) {
-    if (pad.id == id) return &pad;
-  }
-  return nullptr;
+bool Known(SDL_JoystickID id) {
+  return std::any_of(pads.begin(), pads.end(), [id](const Pad& pad) { return pad.id == id; });
 }
 
-// The lowest player no pad steers, to the longest-waiting pad.
-void AssignFreePlayers() {
-  for (Pad& pad : pads) {
-    if (pad.player != 0) continue;
-    for (int player = 1; player <= kMaxPads; ++player) {
-      const bool taken = std::any_of(pads.begin(), pads.end(), [player](const Pad& p) { return p.player == player; });
-      if (!taken) {
-        pad.player = player;
-        break;
-      }
-    }
-  }
-}
-
-int DirectionOfButton(Uint8 button) {
+PadButton ButtonOf(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 1;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 2;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 3;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 4;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::kDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::kDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
+    default: return PadButton::kOther;
   }
 }
 
-// The stick's direction by its stronger axis, with hysteresis around the centre.
-int StickDirection(const Pad& pad) {
-  const int x = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX);
-  const int y = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY);
-  const int strongest = std::max(std::abs(x), std::abs(y));
-  if (strongest < (pad.stickDirection == 0 ? kPushed : kCentred)) return 0;
-  if (std::abs(x) >= std::abs(y)) return x > 0 ? 2 : 4;
-  return y > 0 ? 3 : 1;
-}
-
-std::optional<PadTurn> TurnOf(const Pad* pad, int direction) {
-  if (pad == nullptr || pad->player == 0 || direction == 0) return std::nullopt;
-  return PadTurn{pad->player, direction};
+PadAxis AxisOf(Uint8 axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::kLeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::kLeftY;
+    default: return PadAxis::kOther;
+  }
 }
 
 }  // namespace
 
 bool StartGamepads() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
 
-std::optional<PadTurn> HandlePadEvent(const SDL_Event& event) {
+std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
+  PadEvent pad;
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
-      if (controller == nullptr) break;
+      if (controller == nullptr) return std::nullopt;
       const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-      if (FindPad(id) != nullptr) {
+      if (Known(id)) {
         SDL_GameControllerClose(controller);  // already known: the open took a second reference
-        break;
+        return std::nullopt;
       }
-      pads.push_back({controller, id, 0, 0});
-      AssignFreePlayers();
-      break;
+      pads.push_back({controller, id});
+      pad.kind = PadEvent::Kind::kAdded;
+      pad.pad = id;
+      return pad;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
       const auto gone = std::find_if(pads.begin(), pads.end(),
-                                     [&](const Pad& pad) { return pad.id == event.cdevice.which; });
-      if (gone == pads.end()) break;
+                                     [&](const Pad& p) { return p.id == event.cdevice.which; });
+      if (gone == pads.end()) return std::nullopt;
       SDL_GameControllerClose(gone->controller);
       pads.erase(gone);
-      AssignFreePlayers();
-      break;
+      pad.kind = PadEvent::Kind::kRemoved;
+      pad.pad = event.cdevice.which;
+      return pad;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-      return TurnOf(FindPad(event.cbutton.which), DirectionOfButton(event.cbutton.button));
-    case SDL_CONTROLLERAXISMOTION: {
-      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-      Pad* pad = FindPad(event.caxis.which);
-      if (pad == nullptr) break;
-      const int direction = StickDirection(*pad);
-      if (direction == pad->stickDirection) break;  // one request per push
-      pad->stickDirection = direction;
-      return TurnOf(pad, direction);
-    }
+    case SDL_CONTROLLERBUTTONUP:
+      if (!Known(event.cbutton.which)) return std::nullopt;
+      pad.kind = event.type == SDL_CONTROLLERBUTTONDOWN ? PadEvent::Kind::kButtonDown
+                                                        : PadEvent::Kind::kButtonUp;
+      pad.pad = event.cbutton.which;
+      pad.button = ButtonOf(event.cbutton.button);
+      return pad;
+    case SDL_CONTROLLERAXISMOTION:
+      if (!Known(event.caxis.which)) return std::nullopt;
+      pad.kind = PadEvent::Kind::kAxis;
+      pad.pad = event.caxis.which;
+      pad.axis = AxisOf(event.caxis.axis);
+      pad.value = event.caxis.value;
+      return pad;
     default:
-      break;
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
-bool PadButtonHeld(PadButton button) {
-  const auto sdlButton = button == PadButton::Start ? SDL_CONTROLLER_BUTTON_START : SDL_CONTROLLER_BUTTON_BACK;
-  return std::any_of(pads.begin(), pads.end(), [sdlButton](const Pad& pad) {
-    return pad.player != 0 && SDL_GameControllerGetButton(pad.controller, sdlButton) != 0;
-  });
-}
-
-int PlayerOfPad(SDL_JoystickID pad) {
-  const Pad* found = FindPad(pad);
-  return found == nullptr ? 0 : found->player;
+void AddHeldButtons(InputState& now) {
+  for (const Pad& pad : pads) {
+    const bool start = SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_START) != 0;
+    const bool back = SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_BACK) != 0;
+    if (start || back) now.pads.push_back({pad.id, start, back});
+  }
 }
 
 void StopGamepads() {
   for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);
   pads.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace zorbicle::platform

@@ -1,136 +1,121 @@
 #include "platform/keyboard.h"
 
 #include <SDL_syswm.h>
-#include <X11/keysym.h>
 
-#include <bitset>
+#include <array>
+#include <cctype>
 
 namespace zorbicle::platform {
 
 namespace {
 
-// Keys learnt from the window system at the last focus gain, each until its
-// key-up arrives.
-std::bitset<256> heldAcrossFocus;
+using K = KeyPosition;
 
-int KeypadCode(SDL_Scancode scancode, bool numLock) {
-  struct KeypadKey {
-    SDL_Scancode scancode;
-    int withNumLock;
-    int withoutNumLock;
-  };
-  // Without NUM LOCK the keypad is the cursor block: End, Down, PgDn, Left,
-  // Clear, Right, Home, Up, PgUp, Insert, Delete.
-  static constexpr KeypadKey kKeypad[] = {
-      {SDL_SCANCODE_KP_1, 97, 35},  {SDL_SCANCODE_KP_2, 98, 40},      {SDL_SCANCODE_KP_3, 99, 34},
-      {SDL_SCANCODE_KP_4, 100, 37}, {SDL_SCANCODE_KP_5, 101, 12},     {SDL_SCANCODE_KP_6, 102, 39},
-      {SDL_SCANCODE_KP_7, 103, 36}, {SDL_SCANCODE_KP_8, 104, 38},     {SDL_SCANCODE_KP_9, 105, 33},
-      {SDL_SCANCODE_KP_0, 96, 45},  {SDL_SCANCODE_KP_PERIOD, 110, 46},
-  };
-  for (const KeypadKey& key : kKeypad) {
-    if (key.scancode == scancode) return numLock ? key.withNumLock : key.withoutNumLock;
+// The X server's key numbers are the Linux input codes plus 8, the same on
+// every layout. The keys the game may see held, by Linux input code.
+struct LinuxKey {
+  int code;
+  K key;
+};
+
+constexpr K At(K first, int offset) { return static_cast<K>(static_cast<int>(first) + offset); }
+
+constexpr auto kLinuxKeys = std::to_array<LinuxKey>({
+    {1, K::kEscape},       {2, K::k1},           {3, At(K::k1, 1)},      {4, At(K::k1, 2)},
+    {5, At(K::k1, 3)},     {6, At(K::k1, 4)},    {7, At(K::k1, 5)},      {8, At(K::k1, 6)},
+    {9, At(K::k1, 7)},     {10, At(K::k1, 8)},   {11, K::k0},            {12, K::kMinus},
+    {13, K::kEquals},      {14, K::kBackspace},  {15, K::kTab},          {16, Letter('Q')},
+    {17, Letter('W')},     {18, Letter('E')},    {19, Letter('R')},      {20, Letter('T')},
+    {21, Letter('Y')},     {22, Letter('U')},    {23, Letter('I')},      {24, Letter('O')},
+    {25, Letter('P')},     {26, K::kLeftBracket}, {27, K::kRightBracket}, {28, K::kReturn},
+    {29, K::kLeftCtrl},    {30, Letter('A')},    {31, Letter('S')},      {32, Letter('D')},
+    {33, Letter('F')},     {34, Letter('G')},    {35, Letter('H')},      {36, Letter('J')},
+    {37, Letter('K')},     {38, Letter('L')},    {39, K::kSemicolon},    {40, K::kApostrophe},
+    {41, K::kGrave},       {42, K::kLeftShift},  {43, K::kBackslash},    {44, Letter('Z')},
+    {45, Letter('X')},     {46, Letter('C')},    {47, Letter('V')},      {48, Letter('B')},
+    {49, Letter('N')},     {50, Letter('M')},    {51, K::kComma},        {52, K::kPeriod},
+    {53, K::kSlash},       {54, K::kRightShift}, {55, K::kKeypadMultiply}, {56, K::kLeftAlt},
+    {57, K::kSpace},       {58, K::kCapsLock},   {59, K::kF1},           {60, At(K::kF1, 1)},
+    {61, At(K::kF1, 2)},   {62, At(K::kF1, 3)},  {63, At(K::kF1, 4)},    {64, At(K::kF1, 5)},
+    {65, At(K::kF1, 6)},   {66, At(K::kF1, 7)},  {67, At(K::kF1, 8)},    {68, At(K::kF1, 9)},
+    {69, K::kNumLock},     {70, K::kScrollLock}, {71, At(K::kKeypad1, 6)}, {72, K::kKeypad8},
+    {73, At(K::kKeypad1, 8)}, {74, K::kKeypadMinus}, {75, K::kKeypad4}, {76, K::kKeypad5},
+    {77, K::kKeypad6},     {78, K::kKeypadPlus}, {79, K::kKeypad1},      {80, K::kKeypad2},
+    {81, At(K::kKeypad1, 2)}, {82, K::kKeypad0}, {83, K::kKeypadPeriod}, {86, K::kNonUsBackslash},
+    {87, K::kF11},         {88, K::kF12},        {96, K::kKeypadEnter},  {97, K::kRightCtrl},
+    {98, K::kKeypadDivide}, {99, K::kPrintScreen}, {100, K::kRightAlt},  {102, K::kHome},
+    {103, K::kUp},         {104, K::kPageUp},    {105, K::kLeft},        {106, K::kRight},
+    {107, K::kEnd},        {108, K::kDown},      {109, K::kPageDown},    {110, K::kInsert},
+    {111, K::kDelete},     {119, K::kPause},     {125, K::kLeftGui},     {126, K::kRightGui},
+    {127, K::kApplication},
+});
+
+constexpr int kX11KeycodeOffset = 8;
+
+// The keys physically held now, as the X server knows them; none on any
+// other window system.
+std::bitset<kKeyPositions> HeldOnX11(SDL_Window* window) {
+  std::bitset<kKeyPositions> held;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return held;
   }
-  return -1;
+  char keys[32] = {};
+  XQueryKeymap(info.info.x11.display, keys);
+  for (const LinuxKey& key : kLinuxKeys) {
+    const int x11 = key.code + kX11KeycodeOffset;
+    if ((keys[x11 / 8] & (1 << (x11 % 8))) != 0) held.set(static_cast<std::size_t>(key.key));
+  }
+  return held;
 }
 
 }  // namespace
 
-int KeyCodeOf(SDL_Scancode scancode, bool numLock) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 65 + (scancode - SDL_SCANCODE_A);
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return 49 + (scancode - SDL_SCANCODE_1);
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return 112 + (scancode - SDL_SCANCODE_F1);
-  if (const int code = KeypadCode(scancode, numLock); code >= 0) return code;
-  switch (scancode) {
-    case SDL_SCANCODE_0: return 48;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 16;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 17;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 18;
-    case SDL_SCANCODE_PAUSE: return 19;
-    case SDL_SCANCODE_CAPSLOCK: return 20;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    case SDL_SCANCODE_SPACE: return 32;
-    case SDL_SCANCODE_PAGEUP: return 33;
-    case SDL_SCANCODE_PAGEDOWN: return 34;
-    case SDL_SCANCODE_END: return 35;
-    case SDL_SCANCODE_HOME: return 36;
-    case SDL_SCANCODE_LEFT: return 37;
-    case SDL_SCANCODE_UP: return 38;
-    case SDL_SCANCODE_RIGHT: return 39;
-    case SDL_SCANCODE_DOWN: return 40;
-    case SDL_SCANCODE_PRINTSCREEN: return 44;
-    case SDL_SCANCODE_INSERT: return 45;
-    case SDL_SCANCODE_DELETE: return 46;
-    case SDL_SCANCODE_LGUI: return 91;
-    case SDL_SCANCODE_RGUI: return 92;
-    case SDL_SCANCODE_APPLICATION: return 93;
-    case SDL_SCANCODE_KP_MULTIPLY: return 106;
-    case SDL_SCANCODE_KP_PLUS: return 107;
-    case SDL_SCANCODE_KP_MINUS: return 109;
-    case SDL_SCANCODE_KP_DIVIDE: return 111;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 144;
-    case SDL_SCANCODE_SCROLLLOCK: return 145;
-    case SDL_SCANCODE_SEMICOLON: return 186;
-    case SDL_SCANCODE_EQUALS: return 187;
-    case SDL_SCANCODE_COMMA: return 188;
-    case SDL_SCANCODE_MINUS: return 189;
-    case SDL_SCANCODE_PERIOD: return 190;
-    case SDL_SCANCODE_SLASH: return 191;
-    case SDL_SCANCODE_GRAVE: return 192;
-    case SDL_SCANCODE_LEFTBRACKET: return 219;
-    case SDL_SCANCODE_BACKSLASH: return 220;
-    case SDL_SCANCODE_RIGHTBRACKET: return 221;
-    case SDL_SCANCODE_APOSTROPHE: return 222;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 226;
-    default: return 0;
-  }
-}
-
-bool KeyIsDown(int keyCode) {
-  if (keyCode <= 0 || keyCode > 255) return false;
-  if (heldAcrossFocus.test(static_cast<std::size_t>(keyCode))) return true;
-  int count = 0;
-  const Uint8* held = SDL_GetKeyboardState(&count);
-  const bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
-  for (int scancode = 0; scancode < count; ++scancode) {
-    if (held[scancode] && KeyCodeOf(static_cast<SDL_Scancode>(scancode), numLock) == keyCode) return true;
-  }
-  return false;
-}
-
-void RefreshHeldKeys(SDL_Window* window) {
-  heldAcrossFocus.reset();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
-  const auto held = [&](KeySym symbol) {
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
-  };
-  // The keys the game polls: letters, digits, function keys and SPACE.
-  for (int i = 0; i < 26; ++i) heldAcrossFocus[static_cast<std::size_t>(65 + i)] = held(XK_a + i);
-  for (int i = 0; i < 10; ++i) heldAcrossFocus[static_cast<std::size_t>(48 + i)] = held(XK_0 + i);
-  for (int i = 0; i < 12; ++i) heldAcrossFocus[static_cast<std::size_t>(112 + i)] = held(XK_F1 + i);
-  heldAcrossFocus[32] = held(XK_space);
-}
-
-void ForgetHeldKeys() { heldAcrossFocus.reset(); }
-
-void ReleaseHeldKey(int keyCode) {
-  if (keyCode > 0 && keyCode <= 255) heldAcrossFocus.reset(static_cast<std::size_t>(keyCode));
+KeyPosition PositionOf(SDL_Scancode scancode) {
+  const int code = static_cast<int>(scancode);
+  return code > 0 && code < kKeyPositions ? static_cast<KeyPosition>(code) : K::kNone;
 }
 
 int ShiftBits(Uint16 sdlModifiers) {
   int bits = 0;
-  if (sdlModifiers & KMOD_SHIFT) bits |= 1;
-  if (sdlModifiers & KMOD_CTRL) bits |= 2;
-  if (sdlModifiers & KMOD_ALT) bits |= 4;
+  if (sdlModifiers & KMOD_SHIFT) bits |= kShiftBit;
+  if (sdlModifiers & KMOD_CTRL) bits |= kCtrlBit;
+  if (sdlModifiers & KMOD_ALT) bits |= kAltBit;
   return bits;
+}
+
+std::string KeyName(KeyPosition key) {
+  const SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(key));
+  if (code == SDLK_UNKNOWN) return {};
+  std::string name = SDL_GetKeyName(code);
+  if (name.size() == 1) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+InputState Keyboard::Now() {
+  SDL_PumpEvents();  // SDL's key state catches up with what has arrived
+  InputState now;
+  now.foreground = window_.HasFocus();
+  now.numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+  if (!now.foreground) {
+    hadFocus_ = false;
+    heldAtFocus_.reset();
+    return now;
+  }
+  if (!hadFocus_) {
+    hadFocus_ = true;
+    heldAtFocus_ = HeldOnX11(window_.Handle());
+  } else if (heldAtFocus_.any()) {
+    heldAtFocus_ &= HeldOnX11(window_.Handle());  // let go since: up from now on
+  }
+  int count = 0;
+  const Uint8* held = SDL_GetKeyboardState(&count);
+  for (int scancode = 1; scancode < count && scancode < kKeyPositions; ++scancode) {
+    if (held[scancode] != 0) now.held.set(static_cast<std::size_t>(scancode));
+  }
+  now.held |= heldAtFocus_;
+  return now;
 }
 
 }  // namespace zorbicle::platform

@@ -1,32 +1,48 @@
-// The keyboard in the game's terms: virtual-key codes (decimal, as the rules
-// name them) from SDL's scancodes, and the polled state of a key.
+// The keyboard as it is at the moment of a tick, and the names the present
+// layout prints on the keys.
 //
-// Callers: the event loop translates every key-down with KeyCodeOf(); the
-// game polls command keys with KeyIsDown() once per tick.
+// Callers: the event loop asks Now() once per tick; the message box's caller
+// asks again once the box is gone; the window asks KeyName() for its legend.
 #pragma once
 
 #include <SDL.h>
 
+#include <bitset>
+#include <string>
+
+#include "platform/input_events.h"
+#include "platform/window.h"
+
 namespace zorbicle::platform {
 
-// The virtual-key code of a physical key. The keypad depends on NUM LOCK:
-// on, its digits are 96..105; off, 8/6/2/4 act as the arrows (38/39/40/37)
-// and 5 as 12, a key nothing steers with. 0 for a key with no code.
-int KeyCodeOf(SDL_Scancode scancode, bool numLock);
-
-// True while a key giving this code is held, as of the input processed so far.
-bool KeyIsDown(int keyCode);
-
-// SDL forgets held keys when the window loses the focus and, on getting it
-// back, learns of them again only when they are pressed anew. The game sees
-// keys held across a focus change (a message box, another window) as held,
-// as the players expect: the event loop calls these on focus changes and
-// key-ups.
-void RefreshHeldKeys(SDL_Window* window);
-void ForgetHeldKeys();
-void ReleaseHeldKey(int keyCode);
+// The place of a key on the keyboard, from SDL's scancode (which is the same
+// number). Gives kNone for a scancode beyond the keyboard page.
+KeyPosition PositionOf(SDL_Scancode scancode);
 
 // The modifier bits of a key or mouse event: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftBits(Uint16 sdlModifiers);
+
+// The name the present layout prints on the key at this place, or empty.
+std::string KeyName(KeyPosition key);
+
+class Keyboard {
+ public:
+  explicit Keyboard(const Window& window) : window_(window) {}
+
+  // The keys held now, by place, while the game window has the focus; none
+  // while it has not.
+  //
+  // SDL learns of a key from its press and forgets it at its release. A key
+  // already held when the window gains the focus was pressed elsewhere: SDL
+  // never sees that press, and drops the release it did not see pressed. So
+  // the keys held at the moment the focus comes are read from the window
+  // system, and asked about again at every tick until they are let go.
+  InputState Now();
+
+ private:
+  const Window& window_;
+  bool hadFocus_ = false;
+  std::bitset<kKeyPositions> heldAtFocus_;
+};
 
 }  // namespace zorbicle::platform

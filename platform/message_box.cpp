@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/ttf_fonts.h"
 #include "platform/image.h"
 
 namespace zorbicle::platform {
@@ -91,6 +91,10 @@ bool IsDismissKey(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE || key == SDLK_SPACE;
 }
 
+bool IsPadArrivalOrDeparture(Uint32 type) {
+  return type == SDL_CONTROLLERDEVICEADDED || type == SDL_CONTROLLERDEVICEREMOVED;
+}
+
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
@@ -100,7 +104,7 @@ struct WindowDeleter {
 BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::string& text,
                        const std::function<void()>& repaintParent) {
   std::string error;
-  auto font = Font::Open({"sans-serif", 13, false, 0}, error);
+  auto font = OpenSystemFont({"sans-serif", 13, false, 0}, error);
   if (font == nullptr) {
     std::cerr << title << '\n' << text << '\n';
     return BoxOutcome::NotShown;
@@ -129,38 +133,59 @@ BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::stri
 
   // The box's own loop: input to the game window is held off until it is
   // dismissed, but the game window is still repainted and can still be closed.
+  // Like a button on any desktop, OK acts when its key is let go, and only a
+  // key pressed into the box counts: its release then stays in the box too.
+  // Pads that come or go meanwhile are passed on to the game afterwards.
+  std::vector<SDL_Event> padsComingAndGoing;
+  const auto outcome = [&](BoxOutcome result) {
+    for (SDL_Event& pad : padsComingAndGoing) SDL_PushEvent(&pad);
+    return result;
+  };
+  std::vector<SDL_Keycode> pressedInBox;
   for (;;) {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) continue;
+    if (IsPadArrivalOrDeparture(event.type)) {
+      padsComingAndGoing.push_back(event);
+      continue;
+    }
     switch (event.type) {
       case SDL_QUIT:
         SDL_PushEvent(&event);
-        return BoxOutcome::GameClosed;
+        return outcome(BoxOutcome::GameClosed);
       case SDL_WINDOWEVENT:
         if (event.window.windowID == parentId) {
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
-            return BoxOutcome::GameClosed;
+            return outcome(BoxOutcome::GameClosed);
           }
           if (event.window.event == SDL_WINDOWEVENT_EXPOSED) repaintParent();
           // A click on the game window brings the box back to the front.
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_RaiseWindow(box.get());
         } else if (event.window.windowID == boxId) {
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) return BoxOutcome::Dismissed;
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) return outcome(BoxOutcome::Dismissed);
           if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present(box.get(), image);
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.windowID == boxId && IsDismissKey(event.key.keysym.sym)) return BoxOutcome::Dismissed;
+        if (event.key.windowID == boxId && IsDismissKey(event.key.keysym.sym) && event.key.repeat == 0) {
+          pressedInBox.push_back(event.key.keysym.sym);
+        }
+        break;
+      case SDL_KEYUP:
+        if (event.key.windowID == boxId &&
+            std::find(pressedInBox.begin(), pressedInBox.end(), event.key.keysym.sym) != pressedInBox.end()) {
+          return outcome(BoxOutcome::Dismissed);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.windowID == boxId && event.button.button == SDL_BUTTON_LEFT) {
           const Rect& b = layout.button;
           if (event.button.x >= b.x && event.button.x < b.Right() && event.button.y >= b.y &&
               event.button.y < b.Bottom()) {
-            return BoxOutcome::Dismissed;
+            return outcome(BoxOutcome::Dismissed);
           }
         }
         break;

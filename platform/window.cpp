@@ -193,6 +193,20 @@ bool Window::HasFocus() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+std::pair<int, int> Window::PixelSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return {width, height};
+}
+
+std::pair<int, int> Window::ToPixels(int x, int y) const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const auto [pixelWidth, pixelHeight] = PixelSize();
+  if (width <= 0 || height <= 0) return {x, y};
+  return {x * pixelWidth / width, y * pixelHeight / height};
+}
+
 void Window::Present(const Image& frame, std::span<const Rect> changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || changed.empty()) return;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/image.h"
 
@@ -46,6 +47,11 @@ class Window {
 
   // True while this window has the keyboard focus: the game's foreground test.
   bool HasFocus() const;
+
+  // The drawable's size in device pixels: the window's size times its scale.
+  std::pair<int, int> PixelSize() const;
+  // A position in SDL's window units as device pixels of the drawable.
+  std::pair<int, int> ToPixels(int x, int y) const;
 
   // Copies the parts of frame inside the changed areas onto the screen.
   void Present(const Image& frame, std::span<const Rect> changed);

@@ -1,20 +1,16 @@
-#include "platform/fonts.h"
+#include "platform/ttf_fonts.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 namespace zorbicle::platform {
 
 namespace {
 
-bool StartTtf() {
-  static const bool started = TTF_Init() == 0;
-  return started;
-}
+bool StartTtf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
 
 std::string FileOf(FcPattern* match) {
   FcChar8* file = nullptr;
@@ -58,9 +54,46 @@ bool Provides(TTF_Font* font, char32_t character) {
   return character == 0 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(character)) != 0;
 }
 
+class TtfFont final : public Font {
+ public:
+  explicit TtfFont(TTF_Font* font) : font_(font) {}
+  ~TtfFont() override { TTF_CloseFont(font_); }
+  TtfFont(const TtfFont&) = delete;
+  TtfFont& operator=(const TtfFont&) = delete;
+
+  Image Render(const std::string& utf8) const override;
+  int Width(const std::string& utf8) const override;
+  int LineHeight() const override { return TTF_FontHeight(font_); }
+
+ private:
+  TTF_Font* font_;
+};
+
+Image TtfFont::Render(const std::string& utf8) const {
+  if (utf8.empty()) return Image(0, LineHeight());
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (rendered == nullptr) return Image(0, LineHeight());
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  if (argb == nullptr) return Image(0, LineHeight());
+  Image image(argb->w, argb->h, 0);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    std::copy_n(row, argb->w, image.Row(y));
+  }
+  SDL_FreeSurface(argb);
+  return image;
+}
+
+int TtfFont::Width(const std::string& utf8) const {
+  int width = 0, height = 0;
+  if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
 }  // namespace
 
-std::unique_ptr<Font> Font::Open(const FontRequest& request, std::string& error) {
+std::unique_ptr<Font> OpenSystemFont(const FontRequest& request, std::string& error) {
   if (!StartTtf()) {
     error = std::string("cannot start the font renderer: ") + TTF_GetError();
     return nullptr;
@@ -95,50 +128,11 @@ std::unique_ptr<Font> Font::Open(const FontRequest& request, std::string& error)
   }
   // Real bold faces come from fontconfig; a family with no bold is emboldened.
   if (request.bold && path.find("Bold") == std::string::npos) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  return std::unique_ptr<Font>(new Font(font, path));
+  return std::make_unique<TtfFont>(font);
 }
 
-Font::~Font() { TTF_CloseFont(font_); }
-
-Image Font::Render(const std::string& utf8) const {
-  if (utf8.empty()) return Image(0, LineHeight());
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (rendered == nullptr) return Image(0, LineHeight());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
-  if (argb == nullptr) return Image(0, LineHeight());
-  Image image(argb->w, argb->h, 0);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    std::copy_n(row, argb->w, image.Row(y));
-  }
-  SDL_FreeSurface(argb);
-  return image;
+void StopFonts() {
+  if (TTF_WasInit() > 0) TTF_Quit();
 }
-
-int Font::Width(const std::string& utf8) const {
-  int width = 0, height = 0;
-  if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) return 0;
-  return width;
-}
-
-std::vector<std::string> Font::Wrap(const std::string& utf8, int width) const {
-  std::vector<std::string> lines;
-  std::istringstream words(utf8);
-  std::string word, line;
-  while (words >> word) {
-    const std::string longer = line.empty() ? word : line + ' ' + word;
-    if (!line.empty() && Width(longer) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
-  return lines;
-}
-
-int Font::LineHeight() const { return TTF_FontHeight(font_); }
 
 }  // namespace zorbicle::platform

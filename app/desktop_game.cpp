@@ -1,0 +1,37 @@
+#include "app/desktop_game.h"
+
+#include "platform/beep.h"
+#include "platform/gamepads.h"
+#include "platform/message_box.h"
+
+namespace zorbicle::app {
+
+void DesktopGame::OnTick(const TickInput& input) {
+  if (form_ == nullptr) return;
+  const display::WindowUpdate update = form_->Tick(input);
+  if (update.captionChanged) window_.SetTitle(update.caption);
+  window_.Present(form_->Frame(), update.changed);
+  session_.KeepScreenAwake(update.roundRunning);
+}
+
+void DesktopGame::OnExposed() {
+  if (form_ == nullptr) return;
+  const auto [width, height] = window_.PixelSize();
+  form_->Fit(width, height);
+  PresentAll();
+}
+
+void DesktopGame::PresentAll() { window_.Present(form_->Frame(), form_->RedrawAll()); }
+
+InputState DesktopGame::ShowWarning(const std::string& title, const std::string& text) {
+  platform::ShowWarning(window_, title, text, [this] { PresentAll(); });
+  InputState now = keyboard_.Now();
+  platform::AddHeldButtons(now);
+  return now;
+}
+
+void DesktopGame::Beep() { platform::Beep(); }
+
+std::string DesktopGame::KeyName(KeyPosition key) { return platform::KeyName(key); }
+
+}  // namespace zorbicle::app

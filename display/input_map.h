@@ -1,0 +1,81 @@
+// The one place where devices become the game's input. Keys by their place
+// on the keyboard become the key codes the rules know; the Nth pad connected
+// steers player N; a computer player asks for its turns through the same
+// door. Every turn, whoever asks for it, comes out as that player's own
+// steering key-down, so it is queued and folded exactly as a key press is.
+//
+// Callers: the main window, which hands it every event of a tick in order and
+// asks it which keys are held at the tick.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "engine/model.h"
+#include "platform/input_events.h"
+
+namespace zorbicle::display {
+
+// A key-down for the game's key-down handler: a key code of the rules and the
+// modifier bits held with it.
+struct KeyDownInput {
+  int keyCode = 0;
+  int shift = 0;
+  bool operator==(const KeyDownInput&) const = default;
+};
+
+// Things the window itself does on a key, beside handing it to the game.
+enum class WindowCommand {
+  kToggleFullscreen,  // F11, Alt+Enter
+  kToggleComputer1,   // F5..F8: player 1..4 to the computer or back
+  kToggleComputer2,
+  kToggleComputer3,
+  kToggleComputer4,
+};
+
+using GameInput = std::variant<KeyDownInput, MouseDownEvent, WindowCommand, KeymapEvent>;
+
+// The rules' key codes held now, indexed by code (0..255).
+using HeldKeyCodes = std::bitset<256>;
+
+class InputMap {
+ public:
+  // The key code of the key at this place, 0 for a key the game has no code
+  // for. The keypad follows NUM LOCK: on, its digits are 96..105; off, 8, 6,
+  // 2 and 4 are the arrows (38, 39, 40, 37) and 5 is 12.
+  static int KeyCodeOf(KeyPosition key, bool numLock);
+
+  // The key-down that asks for this player's turn, as its own steering key.
+  static KeyDownInput TurnOf(int player, Heading heading);
+
+  // What one event asks of the game, appended to out in order. Pads coming
+  // and going are followed here: the longest-waiting pad takes the lowest
+  // free player.
+  void Translate(const InputEvent& event, std::vector<GameInput>& out);
+
+  // The key codes held at this moment: keys by their code, and Start and Back
+  // of a pad that steers a player as SPACE and P.
+  HeldKeyCodes HeldCodes(const InputState& now) const;
+
+  // The player a pad steers, 0 while it waits for a free player or is unknown.
+  int PlayerOfPad(int pad) const;
+
+ private:
+  struct Pad {
+    int id = 0;
+    int player = 0;          // 0 while waiting for a free player
+    int stickX = 0, stickY = 0;
+    int stickDirection = 0;  // a Heading while pushed, 0 when centred
+  };
+
+  Pad* FindPad(int id);
+  void AssignFreePlayers();
+  void TranslateKey(const KeyEvent& key, std::vector<GameInput>& out) const;
+  void TranslatePad(const PadEvent& event, std::vector<GameInput>& out);
+
+  std::vector<Pad> pads_;  // in the order they were connected
+};
+
+}  // namespace zorbicle::display
