@@ -26,12 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "display/layout.h"
-#include "display/main_window.h"
-#include "display/start_up.h"
+#include "app/start_up.h"
 #include "platform/event_loop.h"
-#include "platform/gamepads.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -46,11 +42,11 @@ class TimedClient final : public zorbicle::platform::LoopClient {
     stamps_.reserve(ticks);
   }
 
-  void OnTick() override {
+  void OnTick(const zorbicle::TickInput& input) override {
     const bool timed = stamps_.size() < ticks_;
     const auto start = Clock::now();
     if (timed) stamps_.push_back(start);
-    inner_.OnTick();
+    inner_.OnTick(input);
     if (timed) busy_.push_back(Clock::now() - start);
     if (stamps_.size() == ticks_ && !quitPushed_) {
       SDL_Event quit{};
@@ -59,10 +55,7 @@ class TimedClient final : public zorbicle::platform::LoopClient {
       quitPushed_ = true;
     }
   }
-  void OnKeyDown(int keyCode, int shift) override { inner_.OnKeyDown(keyCode, shift); }
-  void OnMouseDown(int button, int shift, int x, int y) override { inner_.OnMouseDown(button, shift, x, y); }
   void OnExposed() override { inner_.OnExposed(); }
-  void OnPadTurn(int player, int direction) override { inner_.OnPadTurn(player, direction); }
 
   const std::vector<Clock::time_point>& Stamps() const { return stamps_; }
   const std::vector<Clock::duration>& Busy() const { return busy_; }
@@ -78,11 +71,8 @@ class TimedClient final : public zorbicle::platform::LoopClient {
 // Ticks that do no work: what the loop and the machine give on their own.
 class IdleClient final : public zorbicle::platform::LoopClient {
  public:
-  void OnTick() override {}
-  void OnKeyDown(int, int) override {}
-  void OnMouseDown(int, int, int, int) override {}
+  void OnTick(const zorbicle::TickInput&) override {}
   void OnExposed() override {}
-  void OnPadTurn(int, int) override {}
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -145,14 +135,14 @@ void Report(const std::vector<Clock::time_point>& stamps, const std::vector<Cloc
 int Run(bool bare, std::size_t ticks, const char* periodsFile) {
   using namespace zorbicle;
   std::string error;
-  display::StartedGame game = display::StartGame(error);
+  app::StartedGame game = app::StartGame(error);
   if (game.form == nullptr) {
     std::cerr << "bench_tick_period: " << error << '\n';
     return 1;
   }
   IdleClient idle;
-  TimedClient timed(bare ? static_cast<platform::LoopClient&>(idle) : *game.form, ticks);
-  display::RunGame(game, timed);
+  TimedClient timed(bare ? static_cast<platform::LoopClient&>(idle) : *game.desktop, ticks);
+  app::RunGame(game, timed);
   if (timed.Stamps().size() < ticks) {
     std::cerr << "bench_tick_period: the window closed after " << timed.Stamps().size() << " of " << ticks
               << " ticks\n";
@@ -182,9 +172,7 @@ int main(int argc, char** argv) {
   }
   const char* periodsFile = arg < argc ? argv[arg] : nullptr;
   try {
-    const int status = Run(bare, ticks, periodsFile);
-    SDL_Quit();
-    return status;
+    return Run(bare, ticks, periodsFile);
   } catch (const std::exception& e) {
     std::cerr << "bench_tick_period: " << e.what() << '\n';
     return 1;

@@ -157,11 +157,10 @@ void InputMap::TranslatePad(const PadEvent& event, std::vector<GameInput>& out) 
     }
     case PadEvent::Kind::kButtonUp:
       return;
-    case PadEvent::Kind::kAxis: {
+    case PadEvent::Kind::kStick: {
       Pad* pad = FindPad(event.pad);
-      if (pad == nullptr || event.axis == PadAxis::kOther) return;
-      (event.axis == PadAxis::kLeftX ? pad->stickX : pad->stickY) = event.value;
-      const int direction = StickDirection(pad->stickX, pad->stickY, pad->stickDirection);
+      if (pad == nullptr) return;
+      const int direction = StickDirection(event.stickX, event.stickY, pad->stickDirection);
       if (direction == pad->stickDirection) return;  // one request per push
       pad->stickDirection = direction;
       if (pad->player != 0 && direction != 0) {

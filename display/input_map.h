@@ -66,7 +66,6 @@ class InputMap {
   struct Pad {
     int id = 0;
     int player = 0;          // 0 while waiting for a free player
-    int stickX = 0, stickY = 0;
     int stickDirection = 0;  // a Heading while pushed, 0 when centred
   };
 

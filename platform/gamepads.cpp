@@ -30,14 +30,6 @@ PadButton ButtonOf(Uint8 button) {
   }
 }
 
-PadAxis AxisOf(Uint8 axis) {
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::kLeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::kLeftY;
-    default: return PadAxis::kOther;
-  }
-}
-
 }  // namespace
 
 bool StartGamepads() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
@@ -76,13 +68,21 @@ std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
       pad.pad = event.cbutton.which;
       pad.button = ButtonOf(event.cbutton.button);
       return pad;
-    case SDL_CONTROLLERAXISMOTION:
-      if (!Known(event.caxis.which)) return std::nullopt;
-      pad.kind = PadEvent::Kind::kAxis;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        return std::nullopt;
+      }
+      const auto found = std::find_if(pads.begin(), pads.end(),
+                                      [&](const Pad& p) { return p.id == event.caxis.which; });
+      if (found == pads.end()) return std::nullopt;
+      // The stick as it is now, both axes: the events of one move come one
+      // axis at a time.
+      pad.kind = PadEvent::Kind::kStick;
       pad.pad = event.caxis.which;
-      pad.axis = AxisOf(event.caxis.axis);
-      pad.value = event.caxis.value;
+      pad.stickX = SDL_GameControllerGetAxis(found->controller, SDL_CONTROLLER_AXIS_LEFTX);
+      pad.stickY = SDL_GameControllerGetAxis(found->controller, SDL_CONTROLLER_AXIS_LEFTY);
       return pad;
+    }
     default:
       return std::nullopt;
   }

@@ -116,33 +116,40 @@ struct KeyEvent {
   bool repeat = false;  // an auto-repeat of a key still held
   int shift = 0;        // modifier bits held with it
   bool numLock = false;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
 struct MouseDownEvent {
   int button = 0;  // 1 left, 2 right, 4 middle
   int shift = 0;
-  int x = 0, y = 0;  // in device pixels of the window's content
+  int x = 0, y = 0;  // in device pixels of the window's drawable
+  friend bool operator==(const MouseDownEvent&, const MouseDownEvent&) = default;
 };
 
 // Gamepads by the platform's own number for each, never by player.
 enum class PadButton : std::uint8_t { kDpadUp, kDpadRight, kDpadDown, kDpadLeft, kStart, kBack, kOther };
-enum class PadAxis : std::uint8_t { kLeftX, kLeftY, kOther };
 
 struct PadEvent {
-  enum class Kind : std::uint8_t { kAdded, kRemoved, kButtonDown, kButtonUp, kAxis };
+  // kStick: the left stick moved; the right stick and the triggers are not
+  // reported.
+  enum class Kind : std::uint8_t { kAdded, kRemoved, kButtonDown, kButtonUp, kStick };
   Kind kind = Kind::kAdded;
   int pad = 0;
   PadButton button = PadButton::kOther;
-  PadAxis axis = PadAxis::kOther;
-  int value = 0;  // an axis's position, -32768..32767
+  // Where the left stick is now, each axis -32768..32767, y growing downwards.
+  int stickX = 0, stickY = 0;
+  friend bool operator==(const PadEvent&, const PadEvent&) = default;
 };
 
 struct FocusEvent {
   bool gained = true;
+  friend bool operator==(const FocusEvent&, const FocusEvent&) = default;
 };
 
 // The keyboard layout changed: the names printed on the keys may have too.
-struct KeymapEvent {};
+struct KeymapEvent {
+  friend bool operator==(const KeymapEvent&, const KeymapEvent&) = default;
+};
 
 using InputEvent = std::variant<KeyEvent, MouseDownEvent, PadEvent, FocusEvent, KeymapEvent>;
 

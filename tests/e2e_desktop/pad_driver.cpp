@@ -22,13 +22,12 @@
 #include <iostream>
 #include <string>
 
-#include "tests/support/virtual_pad.h"
-#include "display/layout.h"
-#include "display/main_window.h"
-#include "display/start_up.h"
+#include "app/start_up.h"
+#include "display/input_map.h"
+#include "engine/steering.h"
 #include "platform/event_loop.h"
-#include "platform/gamepads.h"
 #include "platform/window.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -39,8 +38,9 @@ class PadSchedule final : public platform::LoopClient {
   PadSchedule(platform::Window& window, platform::LoopClient& game)
       : window_(window), game_(game) {}
 
-  void OnTick() override {
-    game_.OnTick();
+  void OnTick(const TickInput& input) override {
+    ReportPads(input);
+    game_.OnTick(input);
     const std::string caption = SDL_GetWindowTitle(window_.Handle());
     const bool playing = caption == "Zorbicle - Playing";
     ++ticks_;
@@ -50,7 +50,7 @@ class PadSchedule final : public platform::LoopClient {
         break;
       case Step::Round1:
         if (ticks_ == 2) Plug();
-        if (ticks_ == 3) Say("pad steers player " + std::to_string(platform::PlayerOfPad(id_)));
+        if (ticks_ == 3) Say("pad steers player " + std::to_string(pads_.PlayerOfPad(id_)));
         if (ticks_ == 5) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
         if (ticks_ == 6) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
         if (ticks_ > 6 && caption == "Zorbicle") Next(Step::BetweenRounds);
@@ -69,15 +69,7 @@ class PadSchedule final : public platform::LoopClient {
         break;
     }
   }
-  void OnKeyDown(int keyCode, int shift) override { game_.OnKeyDown(keyCode, shift); }
-  void OnMouseDown(int button, int shift, int x, int y) override {
-    game_.OnMouseDown(button, shift, x, y);
-  }
   void OnExposed() override { game_.OnExposed(); }
-  void OnPadTurn(int player, int direction) override {
-    Say("turn for player " + std::to_string(player) + " direction " + std::to_string(direction));
-    game_.OnPadTurn(player, direction);
-  }
 
  private:
   // ticks_ counts from 1, the tick in which the step began.
@@ -89,6 +81,23 @@ class PadSchedule final : public platform::LoopClient {
   }
 
   static void Say(const std::string& line) { std::cout << line << std::endl; }
+
+  // Follows the pads' events as the game's input map does, to tell which
+  // player a pad steers and which turns it asks for.
+  void ReportPads(const TickInput& input) {
+    for (const InputEvent& event : input.events) {
+      if (!std::holds_alternative<PadEvent>(event)) continue;
+      std::vector<display::GameInput> asked;
+      pads_.Translate(event, asked);
+      for (const display::GameInput& game : asked) {
+        const auto* key = std::get_if<display::KeyDownInput>(&game);
+        const auto steering = key == nullptr ? std::nullopt : FindSteeringKey(key->keyCode);
+        if (!steering) continue;
+        Say("turn for player " + std::to_string(steering->Player) + " direction " +
+            std::to_string(steering->Turn - '0'));
+      }
+    }
+  }
 
   void Plug() {
     const int index = test_support::AttachVirtualPad("pad_driver virtual pad");
@@ -120,6 +129,7 @@ class PadSchedule final : public platform::LoopClient {
 
   platform::Window& window_;
   platform::LoopClient& game_;
+  display::InputMap pads_;
   Step step_ = Step::WaitForRound1;
   int ticks_ = 0;
   SDL_Joystick* pad_ = nullptr;
@@ -129,13 +139,13 @@ class PadSchedule final : public platform::LoopClient {
 // The game started as app/main.cpp starts it, the schedule wrapped around the main window.
 int Run() {
   std::string error;
-  display::StartedGame game = display::StartGame(error);
+  app::StartedGame game = app::StartGame(error);
   if (game.form == nullptr) {
     std::cerr << "pad_driver: " << error << '\n';
     return 1;
   }
-  PadSchedule schedule(*game.window, *game.form);
-  display::RunGame(game, schedule);
+  PadSchedule schedule(*game.session->TheWindow(), *game.desktop);
+  app::RunGame(game, schedule);
   return 0;
 }
 
@@ -143,9 +153,7 @@ int Run() {
 
 int main(int, char**) {
   try {
-    const int status = Run();
-    SDL_Quit();
-    return status;
+    return Run();
   } catch (const std::exception& e) {
     std::cerr << "pad_driver: " << e.what() << '\n';
     return 1;

@@ -1,7 +1,8 @@
-// Gamepads through SDL's virtual joysticks, with no display: which pad steers
-// which player as pads come and go, the turns a D-pad and the left stick ask
-// for, Start and Back as held buttons, and a pad's turn landing in the game's
-// queue the way the main window feeds it in.
+// Gamepads through SDL's virtual joysticks, with no display, and every event
+// through the platform's pad reports and the game's input map as the event
+// loop and the main window hand them on: which pad steers which player as
+// pads come and go, the turns a D-pad and the left stick ask for, Start and
+// Back as held buttons, and a pad's turn landing in the game's queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,14 +18,14 @@
 #include "engine/input.h"
 #include "engine/keys.h"
 #include "engine/steering.h"
+#include "display/input_map.h"
 #include "platform/gamepads.h"
 
 namespace zorbicle {
 namespace {
 
-using platform::PadButton;
-using platform::PadButtonHeld;
-using platform::PlayerOfPad;
+using display::InputMap;
+using display::KeyDownInput;
 
 // (player, direction) of every turn asked for; direction 1 up, 2 right,
 // 3 down, 4 left.
@@ -33,7 +34,8 @@ using Turns = std::vector<std::pair<int, int>>;
 constexpr Sint16 kFull = SDL_JOYSTICK_AXIS_MAX;
 
 // Pads plugged in and out through SDL's virtual joystick driver. Every event
-// goes through HandlePadEvent, as the event loop hands them on.
+// goes through PadEventOf and the input map, as the event loop and the main
+// window hand them on.
 class GamepadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,17 +91,42 @@ class GamepadTest : public ::testing::Test {
     EXPECT_EQ(Pump(), Turns{}) << "unplugging a pad asked for a turn";
   }
 
-  // Hands every pending event to the game, as the event loop does; returns
-  // the turns they asked for.
+  // Hands every pending event to the input map, as the event loop and the
+  // main window do; returns the turns they asked for.
   Turns Pump() {
     Turns turns;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (const auto turn = platform::HandlePadEvent(event))
-        turns.emplace_back(turn->player, turn->direction);
+      const auto pad = platform::PadEventOf(event);
+      if (!pad) continue;
+      std::vector<display::GameInput> inputs;
+      map_.Translate(*pad, inputs);
+      for (const display::GameInput& input : inputs) {
+        const auto* key = std::get_if<KeyDownInput>(&input);
+        if (key == nullptr) continue;
+        const auto steering = FindSteeringKey(key->keyCode);
+        if (!steering) {
+          ADD_FAILURE() << "a pad asked for key " << key->keyCode << ", which steers nobody";
+          continue;
+        }
+        turns.emplace_back(steering->Player, steering->Turn - '0');
+      }
     }
     return turns;
   }
+
+  int PlayerOfPad(SDL_JoystickID pad) const { return map_.PlayerOfPad(pad); }
+
+ public:
+  // Start and Back as the tick sees them: SPACE and P held.
+  enum class Button { Start, Back };
+  bool PadButtonHeld(Button button) const {
+    InputState now;
+    platform::AddHeldButtons(now);
+    return map_.HeldCodes(now).test(button == Button::Start ? vk::kSpace : vk::kP);
+  }
+
+ protected:
 
   SDL_Joystick* Joystick(SDL_JoystickID pad) {
     for (SDL_Joystick* j : pads_) {
@@ -132,7 +159,10 @@ class GamepadTest : public ::testing::Test {
   }
 
   std::vector<SDL_Joystick*> pads_;
+  InputMap map_;
 };
+
+using HeldButton = GamepadTest::Button;
 
 TEST_F(GamepadTest, PadsTakeThePlayersInTheOrderTheyArriveAndALeavingPadFreesItsPlayer) {
   const SDL_JoystickID first = Plug();
@@ -162,7 +192,7 @@ TEST_F(GamepadTest, AFifthPadWaitsAndTakesTheFirstPlayerFreedWhileItWaits) {
   EXPECT_EQ(Stick(waiting, kFull, 0), Turns{});
   EXPECT_EQ(Stick(waiting, 0, 0), Turns{});
   SetButton(waiting, SDL_CONTROLLER_BUTTON_START, true);
-  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Start));
   SetButton(waiting, SDL_CONTROLLER_BUTTON_START, false);
 
   Unplug(pads[2]);
@@ -249,35 +279,39 @@ TEST_F(GamepadTest, TheRightStickAndTheTriggersDoNotSteer) {
 TEST_F(GamepadTest, StartAndBackAreHeldWhileAnySteeringPadHoldsThem) {
   const SDL_JoystickID first = Plug();
   const SDL_JoystickID second = Plug();
-  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
-  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Start));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Back));
 
   SetButton(second, SDL_CONTROLLER_BUTTON_START, true);
-  EXPECT_TRUE(PadButtonHeld(PadButton::Start));
-  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+  EXPECT_TRUE(PadButtonHeld(HeldButton::Start));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Back));
   SetButton(first, SDL_CONTROLLER_BUTTON_BACK, true);
-  EXPECT_TRUE(PadButtonHeld(PadButton::Back));
+  EXPECT_TRUE(PadButtonHeld(HeldButton::Back));
   SetButton(second, SDL_CONTROLLER_BUTTON_START, false);
-  EXPECT_FALSE(PadButtonHeld(PadButton::Start));
-  EXPECT_TRUE(PadButtonHeld(PadButton::Back));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Start));
+  EXPECT_TRUE(PadButtonHeld(HeldButton::Back));
 
   // A pad that leaves while holding a button holds it no longer.
   Unplug(first);
-  EXPECT_FALSE(PadButtonHeld(PadButton::Back));
+  EXPECT_FALSE(PadButtonHeld(HeldButton::Back));
 }
 
 // The game, polled as the main window polls it: the keyboard, with a pad's
 // Start standing in for SPACE and Back for P.
 class PadAndKeyboard final : public PolledInput {
  public:
+  explicit PadAndKeyboard(const GamepadTest& pads) : pads_(pads) {}
   bool KeyIsDown(int keyNumber) const override {
     if (held.contains(keyNumber)) return true;
-    if (keyNumber == vk::kSpace) return PadButtonHeld(PadButton::Start);
-    if (keyNumber == vk::kP) return PadButtonHeld(PadButton::Back);
+    if (keyNumber == vk::kSpace) return pads_.PadButtonHeld(HeldButton::Start);
+    if (keyNumber == vk::kP) return pads_.PadButtonHeld(HeldButton::Back);
     return false;
   }
   bool IsForeground() const override { return true; }
   std::set<int> held;
+
+ private:
+  const GamepadTest& pads_;
 };
 
 class NoCanvas final : public ArenaCanvas {
@@ -310,7 +344,7 @@ class PadInGameTest : public GamepadTest {
 
   const std::string& Queue(int player) { return game_.Model().Players(player).KeyQueue; }
 
-  PadAndKeyboard input_;
+  PadAndKeyboard input_{*this};
   NoCanvas canvas_;
   Game game_{input_, canvas_};
 };

@@ -11,9 +11,11 @@
 
 #include "display/arena_image.h"
 #include "display/layout.h"
-#include "display/main_window.h"
+#include "assets/assets.h"
 #include "display/window_painter.h"
 #include "platform/image.h"
+#include "platform/pictures.h"
+#include "platform/ttf_fonts.h"
 
 namespace zorbicle::display {
 namespace {
@@ -24,12 +26,25 @@ std::string Hex(Argb c) {
   return text;
 }
 
-// The window's content loaded at a scale, everything drawn once.
-WindowContent Load(int scale) {
-  WindowContent content = LoadWindowContent(scale);
-  EXPECT_NE(content.painter, nullptr) << content.error;
+Image Decode(assets::Blob blob) { return platform::DecodeBmp(blob.data, blob.size); }
+
+// The window's canvas and painter as the game loads them at a scale, with the
+// system's fonts, everything drawn once.
+struct Loaded {
+  std::unique_ptr<ArenaImage> canvas;
+  std::unique_ptr<WindowPainter> painter;
+};
+
+Loaded Load(int scale) {
+  Loaded content;
+  content.canvas = std::make_unique<ArenaImage>([] { return Decode(assets::ArenaBackground()); });
+  std::string error;
+  content.painter =
+      WindowPainter::Create({Decode(assets::SidePanelTexture()), Decode(assets::Logo())},
+                            *content.canvas, scale, platform::OpenSystemFont, error);
+  EXPECT_NE(content.painter, nullptr) << error;
   if (content.painter != nullptr) content.painter->Redraw();
-  if (content.canvas != nullptr) content.canvas->TakeChanges();
+  content.canvas->TakeChanges();
   return content;
 }
 
@@ -44,7 +59,7 @@ void ShowOnlyLabels(WindowPainter& painter, const std::vector<std::string>& name
 }
 
 TEST(HighDpiTest, WithoutTextTheScaleTwoFrameIsTheScaleOneFrameWithEveryPixelDoubled) {
-  WindowContent one = Load(1), two = Load(2);
+  Loaded one = Load(1), two = Load(2);
   ASSERT_NE(one.painter, nullptr);
   ASSERT_NE(two.painter, nullptr);
   ShowOnlyLabels(*one.painter, {});
@@ -84,7 +99,7 @@ class HighDpiCellTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(HighDpiCellTest, ACellCoversTwelveByTwelveDevicePixelsAndNothingAround) {
   const CellCase c = GetParam();
-  WindowContent content = Load(2);
+  Loaded content = Load(2);
   ASSERT_NE(content.painter, nullptr);
   ArenaImage& canvas = *content.canvas;
   WindowPainter& painter = *content.painter;
@@ -136,7 +151,7 @@ struct Ink {
 
 Ink InkOf(const std::string& label, int scale) {
   Ink ink;
-  WindowContent content = Load(scale);
+  Loaded content = Load(scale);
   if (content.painter == nullptr) return ink;
   WindowPainter& painter = *content.painter;
   ShowOnlyLabels(painter, {});

@@ -1,0 +1,97 @@
+// The main window with no SDL at all: plain pictures, a font of solid boxes
+// and a desktop that records what the window asks of it. What the tests and
+// the fuzzer drive the game's window logic with.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/main_window.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input_events.h"
+
+namespace zorbicle::test_support {
+
+// Every character a solid box: pixelSize / 2 wide, the line pixelSize + 2
+// high; a space is blank.
+class BoxFont final : public platform::Font {
+ public:
+  explicit BoxFont(int pixelSize) : advance_(std::max(1, pixelSize / 2)), height_(pixelSize + 2) {}
+
+  Image Render(const std::string& utf8) const override {
+    Image mask(Width(utf8), height_, 0);
+    int x = 0;
+    for (const char c : utf8) {
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+      if (c != ' ') mask.Fill({x, 1, advance_ - 1, height_ - 2}, MakeArgb(255, 255, 255));
+      x += advance_;
+    }
+    return mask;
+  }
+
+  int Width(const std::string& utf8) const override {
+    int characters = 0;
+    for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return characters * advance_;
+  }
+
+  int LineHeight() const override { return height_; }
+
+ private:
+  int advance_;
+  int height_;
+};
+
+inline std::unique_ptr<platform::Font> OpenBoxFont(const platform::FontRequest& request,
+                                                   std::string& /*error*/) {
+  return std::make_unique<BoxFont>(request.pixelSize);
+}
+
+// Records what the window asks of the desktop. The box, when shown, answers
+// with whatever keyboard the test has set for after it.
+class RecordingDesktop final : public display::Desktop {
+ public:
+  struct Warning {
+    std::string title, text;
+  };
+
+  InputState ShowWarning(const std::string& title, const std::string& text) override {
+    warnings.push_back({title, text});
+    if (onWarning) onWarning();
+    return afterWarning;
+  }
+  void Beep() override { ++beeps; }
+  std::string KeyName(KeyPosition key) override {
+    for (const auto& [position, name] : keyNames) {
+      if (position == key) return name;
+    }
+    // A US keyboard: the letter keys print their own letters.
+    const int index = static_cast<int>(key) - static_cast<int>(KeyPosition::kA);
+    if (index >= 0 && index < 26) return std::string(1, static_cast<char>('A' + index));
+    return {};
+  }
+
+  std::vector<Warning> warnings;
+  int beeps = 0;
+  InputState afterWarning;
+  std::function<void()> onWarning;
+  std::vector<std::pair<KeyPosition, std::string>> keyNames;  // a layout other than US
+};
+
+// The window's pictures, plain: the side panel's darkest blue, a white logo
+// and a dark arena.
+inline display::WindowContent PlainContent(int scale = 1) {
+  display::WindowContent content;
+  content.pictures = {Image(182, 360, MakeArgb(37, 37, 87)), Image(256, 47, MakeArgb(255, 255, 255))};
+  content.background = [] { return Image(500, 300, MakeArgb(20, 20, 40)); };
+  content.fonts = OpenBoxFont;
+  content.scale = scale;
+  return content;
+}
+
+}  // namespace zorbicle::test_support

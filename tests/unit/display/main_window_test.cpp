@@ -1,0 +1,262 @@
+// The main window's tick with no display at all: one tick's input in, what to
+// show and what to ask of the desktop out. Keys are pressed by their place on
+// the keyboard and held at the tick, as the platform reports them.
+#include "display/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/layout.h"
+#include "tests/support/stand_in_desktop.h"
+
+namespace zorbicle::display {
+namespace {
+
+using K = KeyPosition;
+using test_support::RecordingDesktop;
+
+constexpr const char* kMessage =
+    "Hello from the programmer! Thank you for playing Zorbicle. I made it for the evenings when "
+    "friends crowd around one keyboard and nobody wants to be the first to crash. A tip: the "
+    "corners are safer than they look, and the middle is never as empty as it seems. Be kind to "
+    "whoever has the arrow keys. See you in the next round!";
+
+// Where the logo is in the window: inside the logo panel's border.
+constexpr int kLogoLeft = 1, kLogoTop = 301;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    form_ = MainWindow::Create(test_support::PlainContent(), desktop_, error);
+    ASSERT_NE(form_, nullptr) << error;
+    now_.foreground = true;
+    now_.numLock = true;
+  }
+
+  WindowUpdate Tick(std::vector<InputEvent> events = {}) { return form_->Tick({std::move(events), now_}); }
+
+  // Holds the keys through exactly one tick.
+  WindowUpdate TickHolding(std::initializer_list<K> keys, std::vector<InputEvent> events = {}) {
+    for (const K key : keys) now_.held.set(static_cast<std::size_t>(key));
+    const WindowUpdate update = Tick(std::move(events));
+    for (const K key : keys) now_.held.reset(static_cast<std::size_t>(key));
+    return update;
+  }
+
+  static MouseDownEvent Press(int button, int shift, int x, int y) { return {button, shift, x, y}; }
+  static MouseDownEvent ArmingPress() { return Press(2, kShiftBit | kCtrlBit, kLogoLeft + 100, kLogoTop + 20); }
+
+  const GameModel& Model() const { return form_->TheGame().Model(); }
+  GameState State() const { return form_->TheGame().State(); }
+  const std::string& Score(int n) const { return form_->TheGame().Texts().Score[static_cast<std::size_t>(n - 1)]; }
+  int CreditsLeft() const { return form_->Painter().Left(ControlId::kCredits); }
+
+  RecordingDesktop desktop_;
+  std::unique_ptr<MainWindow> form_;
+  InputState now_;
+};
+
+TEST_F(MainWindowTest, PauseIsDecidedBeforeResetInTheSameTick) {
+  // F2 starts a game, P pauses it, and F12 is not acted on while paused.
+  const WindowUpdate update = TickHolding({K::kF2, K::kP, K::kF12});
+  EXPECT_EQ(State(), GameState::Paused);
+  EXPECT_EQ(Model().PlayerCount, 2);
+  for (int n = 1; n <= kMaxPlayers; ++n) EXPECT_EQ(Score(n), "0");
+  EXPECT_EQ(update.caption, "Zorbicle - Paused - Press [SPACE] to continue...");
+  EXPECT_TRUE(update.captionChanged);
+}
+
+TEST_F(MainWindowTest, OnlyAllThreeChordKeysShowTheMessageAndOnlyWhenArmedIdleAndInFront) {
+  const std::vector<std::vector<K>> chords{
+      {Letter('Q'), Letter('Z')}, {Letter('Q'), Letter('X')}, {Letter('Z'), Letter('X')},
+      {Letter('Q')},              {}};
+  Tick({ArmingPress()});
+  ASSERT_TRUE(form_->HiddenMessageArmed());
+  for (const auto& chord : chords) {
+    for (const K key : chord) now_.held.set(static_cast<std::size_t>(key));
+    Tick();
+    now_.held.reset();
+    EXPECT_TRUE(desktop_.warnings.empty()) << chord.size() << " of the three keys showed the message";
+  }
+
+  const auto all = {Letter('Q'), Letter('Z'), Letter('X')};
+  now_.foreground = false;
+  TickHolding(all);
+  EXPECT_TRUE(desktop_.warnings.empty()) << "shown with another window in front";
+  now_.foreground = true;
+
+  TickHolding(all);
+  ASSERT_EQ(desktop_.warnings.size(), 1u);
+  EXPECT_EQ(desktop_.warnings[0].title, "Message from the programmer...");
+  EXPECT_EQ(desktop_.warnings[0].text, kMessage) << "the box must show the message word for word";
+
+  TickHolding({K::kF2});
+  ASSERT_EQ(State(), GameState::Playing);
+  TickHolding(all);
+  TickHolding({K::kP});
+  ASSERT_EQ(State(), GameState::Paused);
+  TickHolding(all);
+  EXPECT_EQ(desktop_.warnings.size(), 1u) << "shown while a round was playing or paused";
+}
+
+TEST_F(MainWindowTest, TheChordShowsNothingBeforeTheGesture) {
+  TickHolding({Letter('Q'), Letter('Z'), Letter('X')});
+  EXPECT_TRUE(desktop_.warnings.empty());
+  EXPECT_FALSE(form_->HiddenMessageArmed());
+}
+
+TEST_F(MainWindowTest, OnlyTheRightButtonWithExactlyShiftAndCtrlOnTheLogoArms) {
+  const struct {
+    const char* what;
+    MouseDownEvent press;
+    bool arms;
+  } cases[] = {
+      {"Shift+Ctrl, Alt too", Press(2, 7, kLogoLeft + 100, kLogoTop + 20), false},
+      {"Ctrl alone", Press(2, 2, kLogoLeft + 100, kLogoTop + 20), false},
+      {"Shift alone", Press(2, 1, kLogoLeft + 100, kLogoTop + 20), false},
+      {"the left button", Press(1, 3, kLogoLeft + 100, kLogoTop + 20), false},
+      {"the middle button", Press(4, 3, kLogoLeft + 100, kLogoTop + 20), false},
+      {"on the contact text", Press(2, 3, 320, kLogoTop + 20), false},
+      {"on the arena", Press(2, 3, 100, 100), false},
+      {"just right of the logo", Press(2, 3, kLogoLeft + 256, kLogoTop + 20), false},
+      {"just below the logo", Press(2, 3, kLogoLeft + 10, kLogoTop + 47), false},
+      {"the logo's top-left pixel", Press(2, 3, kLogoLeft, kLogoTop), true},
+      {"the logo's bottom-right pixel", Press(2, 3, kLogoLeft + 255, kLogoTop + 46), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDesktop desktop;
+    std::string error;
+    auto form = MainWindow::Create(test_support::PlainContent(), desktop, error);
+    ASSERT_NE(form, nullptr) << error;
+    form->Tick({{c.press}, now_});
+    EXPECT_EQ(form->HiddenMessageArmed(), c.arms);
+    EXPECT_EQ(desktop.beeps, c.arms ? 1 : 0);
+  }
+}
+
+TEST_F(MainWindowTest, EveryArmingPressBeepsAgain) {
+  Tick({ArmingPress(), ArmingPress()});
+  Tick({ArmingPress()});
+  EXPECT_EQ(desktop_.beeps, 3);
+  EXPECT_TRUE(form_->HiddenMessageArmed());
+}
+
+// The logo is hit where it is drawn, at any scale and wherever fullscreen
+// centres the window.
+TEST_F(MainWindowTest, TheLogoIsHitThroughTheScaleAndTheOffset) {
+  EXPECT_EQ(form_->Fit(1920, 1080), (Placement{2, 298, 169}));
+  Tick({Press(2, 3, kLogoLeft + 100, kLogoTop + 20)});
+  EXPECT_FALSE(form_->HiddenMessageArmed()) << "the window's own pixels, unscaled, missed the logo";
+  Tick({Press(2, 3, 298 + 2 * (kLogoLeft + 100), 169 + 2 * (kLogoTop + 20))});
+  EXPECT_TRUE(form_->HiddenMessageArmed());
+  EXPECT_EQ(form_->Frame().Width(), 1324);
+  EXPECT_EQ(form_->Fit(662, 371), (Placement{1, 0, 0}));
+  EXPECT_EQ(form_->Frame().Width(), 662);
+}
+
+TEST_F(MainWindowTest, TheTickGoesOnWithTheKeyboardAsItIsAfterTheBox) {
+  Tick({ArmingPress()});
+  desktop_.afterWarning = now_;
+  desktop_.afterWarning.held.set(static_cast<std::size_t>(K::kF3));
+  TickHolding({Letter('Q'), Letter('Z'), Letter('X')});
+  ASSERT_EQ(desktop_.warnings.size(), 1u);
+  EXPECT_EQ(State(), GameState::Playing) << "F3, held once the box was gone, started no game";
+  EXPECT_EQ(Model().PlayerCount, 3);
+}
+
+// With NUM LOCK off the keypad's 8, 6, 2 and 4 are the arrows and steer
+// player 3; keypad 5 steers nobody.
+TEST_F(MainWindowTest, WithoutNumLockTheKeypadSteersPlayerThree) {
+  const struct {
+    K key;
+    const char* player3;
+  } cases[] = {
+      {K::kKeypad8, "1"}, {K::kKeypad6, "2"}, {K::kKeypad2, "3"}, {K::kKeypad4, "4"}, {K::kKeypad5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    RecordingDesktop desktop;
+    std::string error;
+    auto form = MainWindow::Create(test_support::PlainContent(), desktop, error);
+    ASSERT_NE(form, nullptr) << error;
+    InputState now = now_;
+    now.held.set(static_cast<std::size_t>(K::kF4));
+    form->Tick({{}, now});
+    ASSERT_EQ(form->TheGame().State(), GameState::Playing);
+    // P held at the next tick pauses the round before the queues are taken.
+    now.held.reset();
+    now.held.set(static_cast<std::size_t>(K::kP));
+    form->Tick({{KeyEvent{c.key, true, false, 0, false}}, now});
+    ASSERT_EQ(form->TheGame().State(), GameState::Paused);
+    EXPECT_EQ(form->TheGame().Model().Players(3).KeyQueue, c.player3);
+    EXPECT_EQ(form->TheGame().Model().Players(4).KeyQueue, "");
+  }
+}
+
+TEST_F(MainWindowTest, TheCreditsStartAt662AndMoveInEveryStateAndWithAnotherWindowInFront) {
+  EXPECT_EQ(CreditsLeft(), 662);
+  int expected = 662;
+  const auto moves = [&](const char* when) {
+    Tick();
+    expected -= 4;
+    EXPECT_EQ(CreditsLeft(), expected) << when;
+  };
+  moves("idle");
+  TickHolding({K::kF2});
+  expected -= 4;
+  ASSERT_EQ(State(), GameState::Playing);
+  moves("playing");
+  TickHolding({K::kP});
+  expected -= 4;
+  ASSERT_EQ(State(), GameState::Paused);
+  moves("paused");
+  now_.foreground = false;
+  moves("paused, another window in front");
+  TickHolding({K::kSpace});  // SPACE resumes; the focus test pauses again
+  expected -= 4;
+  moves("with another window in front");
+}
+
+TEST_F(MainWindowTest, TheLegendShowsTheLettersPrintedOnTheSteeringKeys) {
+  const auto legend = [&] {
+    std::string letters;
+    for (int n = 0; n < 8; ++n) letters += form_->Painter().Text(LegendKey(n));
+    return letters;
+  };
+  EXPECT_EQ(legend(), "WSADIKJL") << "a US keyboard shows the legend as laid out";
+
+  // A French keyboard prints Z on the key where W is, Q where A is.
+  desktop_.keyNames = {{Letter('W'), "Z"}, {Letter('A'), "Q"}};
+  Tick({KeymapEvent{}});
+  EXPECT_EQ(legend(), "ZSQDIKJL");
+  // A key whose name is not one character keeps the letter as laid out.
+  desktop_.keyNames = {{Letter('W'), "Dead Acute"}, {Letter('S'), ""}};
+  Tick({KeymapEvent{}});
+  EXPECT_EQ(legend(), "WSADIKJL");
+}
+
+TEST_F(MainWindowTest, ARoundShowsItselfInTheCaptionAndTheChangedAreas) {
+  WindowUpdate update = TickHolding({K::kF2});
+  EXPECT_EQ(update.caption, "Zorbicle - Playing");
+  EXPECT_TRUE(update.captionChanged);
+  EXPECT_TRUE(update.roundRunning);
+  EXPECT_FALSE(update.changed.empty());
+  update = Tick();
+  EXPECT_FALSE(update.captionChanged);
+  // With no turns the two heads swap cells on the 39th tick.
+  for (int tick = 2; tick < 39; ++tick) Tick();
+  update = Tick();
+  EXPECT_EQ(update.caption, "Zorbicle");
+  EXPECT_FALSE(update.roundRunning);
+  EXPECT_EQ(form_->TheGame().Texts().Label2, "No-one wins!");
+  EXPECT_EQ(Score(1), "390");
+}
+
+}  // namespace
+}  // namespace zorbicle::display
