@@ -94,6 +94,7 @@ class MainWindow final : private PolledInput {
   const Game& TheGame() const { return game_; }
   Game& TheGame() { return game_; }
   const WindowPainter& Painter() const { return *painter_; }
+  const ArenaImage& Canvas() const { return *canvas_; }
   bool HiddenMessageArmed() const { return hiddenMessageArmed_; }
 
  private:
