@@ -25,17 +25,12 @@ idle_seconds=8
 for program in "$game" "$floor"; do
   [[ -x $program ]] || { echo "not an executable: $program" >&2; exit 2; }
 done
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
 
-here=$(dirname "$(realpath "$0")")
-# shellcheck source=x_session.sh
-source "$here/x_session.sh"
-work=$(mktemp -d)
-trap 'stop_started; rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
-start_x_session
+# shellcheck source=../tools/harness/x_session.sh
+source "$(dirname "$(realpath "$0")")/../tools/harness/x_session.sh"
+h_skip_without Xvfb openbox xdotool xprop
+xs_start 1280x1024
+xs_start_wm
 
 ticks_per_second=$(getconf CLK_TCK)
 
@@ -57,58 +52,52 @@ cpu_ns() {
 measure() {
   local program=$1 pid t0 t1 c0 c1 n0 n1 w0 w1 hwm
   t0=$(date +%s%N)
-  "$program" >"$work/out.log" 2>&1 &
-  pid=$!
-  remember_pid "$pid"
+  h_spawn run "$program"
+  pid=$H_LAST_PID
   # Poll as fast as xdotool answers; each poll takes a few milliseconds.
   until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "$program exited before showing a window:" >&2
-      cat "$work/out.log" >&2
-      return 1
-    fi
+    h_alive "$pid" || h_die "$program exited before showing a window: $(cat "$H_TMP/run.err")"
   done
   t1=$(date +%s%N)
   c0=$(cpu_ticks "$pid")
   n0=$(cpu_ns "$pid")
   w0=$(date +%s%N)
   # In the background, so that an interrupt is handled at once.
-  sleep "$idle_seconds" &
-  remember_pid $!
-  wait $!
-  stop_pid $!
+  h_spawn idle sleep "$idle_seconds"
+  wait "$H_LAST_PID" || true
+  h_stop "$H_LAST_PID"
   c1=$(cpu_ticks "$pid")
   n1=$(cpu_ns "$pid")
   w1=$(date +%s%N)
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-  stop_pid "$pid"
+  h_stop "$pid"
   awk -v s="$(( (t1 - t0) / 1000 ))" -v c="$(( c1 - c0 ))" -v hz="$ticks_per_second" \
       -v n="$(( (n1 - n0) / 1000 ))" -v w="$(( (w1 - w0) / 1000 ))" -v m="$hwm" \
       'BEGIN { printf "%.1f %.2f %.3f %d\n", s / 1000, 100 * (c / hz) / (w / 1e6), 100 * n / w, m }'
 }
 
-: >"$work/game.txt"
-: >"$work/floor.txt"
+: >"$H_TMP/game.txt"
+: >"$H_TMP/floor.txt"
 row() { printf '%-5s %-6s %10s %8s %10s %12s\n' "$@"; }
 row run what start_ms cpu_% cpu_%_ns peak_rss_KiB
 for ((run = 1; run <= runs; run++)); do
   for what in game floor; do
     if [[ $what == game ]]; then program=$game; else program=$floor; fi
-    measure "$program" >"$work/run.txt"
-    read -r start cpu cpu_ns hwm <"$work/run.txt"
+    measure "$program" >"$H_TMP/run.txt"
+    read -r start cpu cpu_ns hwm <"$H_TMP/run.txt"
     row "$run" "$what" "$start" "$cpu" "$cpu_ns" "$hwm"
-    echo "$start $cpu $cpu_ns $hwm" >>"$work/$what.txt"
+    echo "$start $cpu $cpu_ns $hwm" >>"$H_TMP/$what.txt"
   done
 done
 
-column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+column_median() { awk -v c="$2" '{ print $c }' "$1" | h_median; }
 echo
 echo "medians of $runs runs ($idle_seconds s idle each, display $DISPLAY)"
 printf '%-14s %10s %10s %8s\n' metric game floor ratio
 for metric in "start_ms 1" "cpu_% 2" "cpu_%_ns 3" "peak_rss_KiB 4"; do
   read -r name column <<<"$metric"
-  g=$(column_median "$work/game.txt" "$column")
-  f=$(column_median "$work/floor.txt" "$column")
+  g=$(column_median "$H_TMP/game.txt" "$column")
+  f=$(column_median "$H_TMP/floor.txt" "$column")
   ratio=$(awk -v g="$g" -v f="$f" 'BEGIN { if (f > 0) printf "%.2fx", g / f; else print "n/a" }')
   printf '%-14s %10s %10s %8s\n' "$name" "$g" "$f" "$ratio"
 done

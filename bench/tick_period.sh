@@ -21,55 +21,44 @@ bench=$(realpath "$1")
 runs=${2:-3}
 ticks=${3:-200}
 [[ -x $bench ]] || { echo "not an executable: $bench" >&2; exit 2; }
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
 
-here=$(dirname "$(realpath "$0")")
-# shellcheck source=x_session.sh
-source "$here/x_session.sh"
-work=$(mktemp -d)
-key_held=""
-release_key() { if [[ -n $key_held ]]; then xdotool keyup "$key_held" 2>/dev/null || true; key_held=""; fi; }
-trap 'release_key; stop_started; rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
-start_x_session
+# shellcheck source=../tools/harness/x_session.sh
+source "$(dirname "$(realpath "$0")")/../tools/harness/x_session.sh"
+h_skip_without Xvfb openbox xdotool xprop
+xs_start 1280x1024
+xs_start_wm
 
 # One run; prints the program's RESULT line's numbers: mean stddev p99dev max
 # busymean busymax (the last two: time spent inside the tick itself).
 run_once() {
   local mode=$1 pid status=0 flags=()
   [[ $mode == bare ]] && flags=(--bare)
-  "$bench" "${flags[@]}" "$ticks" >"$work/out.log" 2>&1 &
-  pid=$!
-  remember_pid "$pid"
+  h_spawn run "$bench" "${flags[@]}" "$ticks"
+  pid=$H_LAST_PID
   if [[ $mode == playing ]]; then
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-      kill -0 "$pid" 2>/dev/null || break
+      h_alive "$pid" || break
     done
-    key_held=F4
     xdotool keydown F4
   fi
   wait "$pid" || status=$?
-  release_key
-  stop_pid "$pid"
-  if [[ $status -ne 0 ]] || ! grep -q '^RESULT ' "$work/out.log"; then
-    echo "bench_tick_period failed ($status):" >&2
-    cat "$work/out.log" >&2
-    return 1
+  [[ $mode != playing ]] || xdotool keyup F4
+  h_stop "$pid"
+  if [[ $status -ne 0 ]] || ! grep -q '^RESULT ' "$H_TMP/run.out"; then
+    h_die "bench_tick_period failed ($status): $(cat "$H_TMP/run.out" "$H_TMP/run.err")"
   fi
-  sed -n 's/^RESULT //p' "$work/out.log" | sed 's/[a-z0-9]*=//g'
+  sed -n 's/^RESULT //p' "$H_TMP/run.out" | sed 's/[a-z0-9]*=//g'
 }
 
 row() { printf '%-8s %-4s %9s %9s %10s %9s %11s %10s\n' "$@"; }
 row mode run mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
 for mode in bare idle playing; do
-  : >"$work/$mode.txt"
+  : >"$H_TMP/$mode.txt"
   for ((run = 1; run <= runs; run++)); do
-    run_once "$mode" >"$work/run.txt"
-    read -r mean sd p99 max busy busy_max <"$work/run.txt"
+    run_once "$mode" >"$H_TMP/run.txt"
+    read -r mean sd p99 max busy busy_max <"$H_TMP/run.txt"
     row "$mode" "$run" "$mean" "$sd" "$p99" "$max" "$busy" "$busy_max"
-    echo "$mean $sd $p99 $max $busy $busy_max" >>"$work/$mode.txt"
+    echo "$mean $sd $p99 $max $busy $busy_max" >>"$H_TMP/$mode.txt"
   done
 done
 
@@ -78,6 +67,6 @@ echo "medians of $runs runs of $ticks ticks (display $DISPLAY)"
 row mode "" mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
 for mode in bare idle playing; do
   medians=()
-  for column in 1 2 3 4 5 6; do medians+=("$(awk -v c="$column" '{ print $c }' "$work/$mode.txt" | median)"); done
+  for column in 1 2 3 4 5 6; do medians+=("$(awk -v c="$column" '{ print $c }' "$H_TMP/$mode.txt" | h_median)"); done
   row "$mode" "" "${medians[@]}"
 done

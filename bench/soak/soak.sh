@@ -23,65 +23,16 @@ minutes=${2:-10}
 RANDOM=${3:-$$}
 sample_every=10
 [[ -x $game ]] || { echo "not an executable: $game" >&2; exit 2; }
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
 
-work=$(mktemp -d)
-pids=()
-
-# Alive and not a zombie.
-alive() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  [[ ${stat%% *} != Z ]]
-}
-
-cleanup() {
-  local i pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 100); do alive "$pid" || break; sleep 0.02; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids+=("$xvfb")
-for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-
-"$game" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-pids+=("$game_pid")
-win=
-for _ in $(seq 200); do
-  win=$(xdotool search --onlyvisible --name '^Zorbicle' 2>/dev/null | head -n 1)
-  [[ -n $win ]] && break
-  sleep 0.1
-done
-[[ -n $win ]] || { echo "no game window within 20 s" >&2; cat "$work/game.err" >&2; exit 1; }
-xdotool windowactivate --sync "$win" >/dev/null 2>&1
+# shellcheck source=../../tools/harness/x_session.sh
+source "$(dirname "$(realpath "$0")")/../../tools/harness/x_session.sh"
+h_skip_without Xvfb openbox xdotool xprop
+xs_start 1280x800
+xs_start_wm
+xs_launch game "$game"
 xdotool key Num_Lock
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null; }
 
 # A hold of 50..400 ms, now and then long enough to auto-repeat.
 hold_time() {
@@ -127,7 +78,7 @@ act() {
   hold $key
 }
 
-start=$(now_ms)
+start=$(h_now_ms)
 end=$((start + minutes * 60000))
 next_sample=$start
 samples=()
@@ -137,22 +88,22 @@ printf '%8s %10s  %s\n' t_s rss_KiB caption
 # Bounded: the clock ends it, and so does a count no session of this length
 # could reach.
 while ((actions < minutes * 60 * 100)); do
-  t=$(now_ms)
+  t=$(h_now_ms)
   # Without our server its display number may go to someone else's.
-  alive "$xvfb" || { echo "FAIL: our Xvfb ended after $(((t - start) / 1000)) s" >&2; exit 1; }
-  if ! alive "$game_pid"; then
+  h_alive "$XS_XVFB_PID" || h_die "our Xvfb ended after $(((t - start) / 1000)) s"
+  if ! h_game_running; then
     died=$(((t - start) / 1000))
     break
   fi
   if ((t >= next_sample)); then
     rss=$(rss_kib)
     samples+=("$rss")
-    printf '%8d %10s  %s\n' $(((t - start) / 1000)) "$rss" "$(xdotool getwindowname "$win" 2>/dev/null)"
+    printf '%8d %10s  %s\n' $(((t - start) / 1000)) "$rss" "$(xs_title)"
     next_sample=$((next_sample + sample_every * 1000))
   fi
   ((t >= end)) && break
   # Keys go to the game only while it has the focus.
-  ((actions % 50 == 0)) && xdotool windowactivate "$win" >/dev/null 2>&1
+  ((actions % 50 == 0)) && xdotool windowactivate "$WIN" >/dev/null 2>&1
   act
   actions=$((actions + 1))
 done
@@ -161,20 +112,18 @@ echo
 echo "session: $minutes min, $actions actions on display $DISPLAY"
 for key in "${!presses[@]}"; do printf '  %-9s %d\n' "$key" "${presses[$key]}"; done | sort
 if [[ -n $died ]]; then
-  wait "$game_pid"
-  echo "FAIL: the game died after ${died} s (status $?); its stderr:" >&2
-  tail -n 20 "$work/game.err" >&2
-  exit 1
+  h_wait_exit 0
+  h_die "the game died after ${died} s (status $H_STATUS)"
 fi
-hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
+hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$GAME_PID/status")
 printf '%s\n' "${samples[@]}" | awk -v hwm="$hwm" '
   NR == 1 { first = $1 } { last = $1; if ($1 > max) max = $1 }
   END {
     printf "rss_start_KiB %d\nrss_end_KiB   %d\nrss_max_KiB   %d\nVmHWM_KiB     %d\n", first, last, max, hwm
     printf "growth        %+d KiB (%+.1f%%)\n", last - first, first ? 100 * (last - first) / first : 0
   }'
-if [[ -s $work/game.err ]]; then
+if [[ -s $GAME_LOG.err ]]; then
   echo "the game's stderr:"
-  tail -n 20 "$work/game.err"
+  tail -n 20 "$GAME_LOG.err"
 fi
 exit 0

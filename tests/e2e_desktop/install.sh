@@ -6,60 +6,60 @@
 # Usage: install.sh BUILD_DIR [CMAKE]
 BUILD=${1:?usage: $0 build-dir [cmake]}
 CMAKE=${2:-cmake}
-# shellcheck source=SCRIPTDIR/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=../../tools/harness/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/harness/common.sh"
 
-desk_skip_without identify "$CMAKE"
+h_skip_without identify "$CMAKE"
 
-PREFIX=$DESK_TMP/prefix
-"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$DESK_TMP/install.out" 2>"$DESK_TMP/install.err" ||
-  desk_die "cmake --install failed"
+PREFIX=$H_TMP/prefix
+"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$H_TMP/install.out" 2>"$H_TMP/install.err" ||
+  h_die "cmake --install failed"
 
 SIZES=(16 32 48 64 128 256)
 expected=(bin/zorbicle share/applications/zorbicle.desktop share/man/man6/zorbicle.6)
 for size in "${SIZES[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/zorbicle.png"); done
 
 for file in "${expected[@]}"; do
-  [[ -f $PREFIX/$file ]] || desk_fail "not installed: $file"
+  [[ -f $PREFIX/$file ]] || h_fail "not installed: $file"
 done
 unexpected=$(cd "$PREFIX" && find . -type f -o -type l | sed 's|^\./||' | sort |
   grep -vxF -f <(printf '%s\n' "${expected[@]}"))
-[[ -z $unexpected ]] || desk_fail "installed besides the game's files: $(tr '\n' ' ' <<<"$unexpected")"
+[[ -z $unexpected ]] || h_fail "installed besides the game's files: $(tr '\n' ' ' <<<"$unexpected")"
 
 # The program itself, standalone: with no display it says so and stops.
 if [[ -x $PREFIX/bin/zorbicle ]]; then
   status=0
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-    timeout 20 "$PREFIX/bin/zorbicle" >"$DESK_TMP/run.out" 2>"$DESK_TMP/run.err" || status=$?
-  desk_expect_eq "exit status of the installed program with no display" 1 "$status"
-  grep -q '^zorbicle: ' "$DESK_TMP/run.err" || desk_fail "no one-line reason on stderr: $(head -c 200 "$DESK_TMP/run.err")"
+    timeout 20 "$PREFIX/bin/zorbicle" >"$H_TMP/run.out" 2>"$H_TMP/run.err" || status=$?
+  h_expect_eq "exit status of the installed program with no display" 1 "$status"
+  grep -q '^zorbicle: ' "$H_TMP/run.err" || h_fail "no one-line reason on stderr: $(head -c 200 "$H_TMP/run.err")"
 else
-  desk_fail "bin/zorbicle is not executable"
+  h_fail "bin/zorbicle is not executable"
 fi
 
 desktop=$PREFIX/share/applications/zorbicle.desktop
 if [[ -f $desktop ]]; then
-  desk_expect_eq "first line of the desktop entry" "[Desktop Entry]" "$(head -n 1 "$desktop")"
+  h_expect_eq "first line of the desktop entry" "[Desktop Entry]" "$(head -n 1 "$desktop")"
   for line in "Type=Application" "Name=Zorbicle" "Exec=zorbicle" "Icon=zorbicle" "Categories=Game;ArcadeGame;"; do
-    grep -qxF "$line" "$desktop" || desk_fail "the desktop entry has no line '$line'"
+    grep -qxF "$line" "$desktop" || h_fail "the desktop entry has no line '$line'"
   done
   if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$desktop" >"$DESK_TMP/validate.out" 2>&1 ||
-      desk_fail "desktop-file-validate: $(cat "$DESK_TMP/validate.out")"
+    desktop-file-validate "$desktop" >"$H_TMP/validate.out" 2>&1 ||
+      h_fail "desktop-file-validate: $(cat "$H_TMP/validate.out")"
   fi
 fi
 
 for size in "${SIZES[@]}"; do
   icon=$PREFIX/share/icons/hicolor/${size}x$size/apps/zorbicle.png
   [[ -f $icon ]] || continue
-  desk_expect_eq "format and size of the ${size}x$size icon" "PNG ${size}x$size" \
+  h_expect_eq "format and size of the ${size}x$size icon" "PNG ${size}x$size" \
     "$(identify -format '%m %wx%h\n' "$icon" 2>&1 | head -n 1)"
 done
 
 man=$PREFIX/share/man/man6/zorbicle.6
 if [[ -f $man ]]; then
   read -r macro name section _ < <(grep -m 1 '^\.TH' "$man")
-  desk_expect_eq "the manual page's title line" ".TH ZORBICLE 6" "$macro ${name//\"/} ${section//\"/}"
+  h_expect_eq "the manual page's title line" ".TH ZORBICLE 6" "$macro ${name//\"/} ${section//\"/}"
 fi
 
-desk_finish
+h_finish

@@ -8,19 +8,20 @@
 OUT=${1:?usage: $0 output.png [path/to/zorbicle]}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 GAME=${2:-$HERE/../../build/app/zorbicle}
-# shellcheck source=SCRIPTDIR/lib.sh
-source "$HERE/lib.sh"
+# shellcheck source=../../tools/harness/x_session.sh
+source "$HERE/../../tools/harness/x_session.sh"
 
-desk_skip_without Xvfb openbox xdotool import xwininfo xprop xset
-[[ -x $GAME ]] || desk_die "no game at $GAME: build it first, or pass its path"
+h_skip_without Xvfb openbox xdotool import xwininfo xprop xset
+[[ -x $GAME ]] || h_die "no game at $GAME: build it first, or pass its path"
 case $OUT in /*) ;; *) OUT=$PWD/$OUT ;; esac
 
-desk_start_x
+xs_start 1920x1200
+xs_start_wm
 
 # Player 4 steers with the keypad, which needs NUM LOCK. The keypad keys go
 # as raw X keycodes: their keysyms would make xdotool toggle NUM LOCK itself.
 xdotool key Num_Lock
-xset q | grep -q 'Num Lock: *on' || desk_die "could not switch NUM LOCK on"
+xset q | grep -q 'Num Lock: *on' || h_die "could not switch NUM LOCK on"
 KP8=80 KP4=83 KP6=85
 
 # The heads start in the four corners; each draws a stair in its own quarter
@@ -39,33 +40,33 @@ SHOT_TICK=60
 # One round, the picture taken at SHOT_TICK; true if the round was still on.
 play_and_shoot() {
   local start row tick keys wait
-  desk_hold F4
-  desk_wait_title "Zorbicle - Playing" 3 || return 1
-  start=$(desk_now_ms)
+  xs_hold F4
+  xs_wait_title "Zorbicle - Playing" 3 || return 1
+  start=$(h_now_ms)
   # Each turn at its own time from the start, so that delays do not add up.
   for row in "${turns[@]}" "$SHOT_TICK"; do
     read -r tick keys <<<"$row"
-    wait=$((start + tick * 50 - $(desk_now_ms)))
+    wait=$((start + tick * 50 - $(h_now_ms)))
     ((wait > 0)) && sleep "$(awk -v ms="$wait" 'BEGIN { print ms / 1000 }')"
     # shellcheck disable=SC2086 # one key name per word
     [[ -n $keys ]] && xdotool key --delay 0 $keys
   done
   local title
-  title=$(desk_title)
-  import -window "$WIN" "png:$DESK_TMP/shot.png" 2>"$DESK_TMP/import.log" ||
-    desk_die "import failed: $(cat "$DESK_TMP/import.log")"
+  title=$(xs_title)
+  import -window "$WIN" "png:$H_TMP/shot.png" 2>"$H_TMP/import.log" ||
+    h_die "import failed: $(cat "$H_TMP/import.log")"
   [[ $title == "Zorbicle - Playing" ]]
 }
 
 # A head that crashed on a busy machine spoils the picture: try again.
 for attempt in 1 2 3; do
-  desk_launch "game-$attempt" "$GAME"
+  xs_launch "game-$attempt" "$GAME"
   if play_and_shoot; then
-    cp "$DESK_TMP/shot.png" "$OUT" || desk_die "cannot write $OUT"
-    desk_log "wrote $OUT ($(identify -format '%wx%h' "$OUT" 2>/dev/null))"
+    cp "$H_TMP/shot.png" "$OUT" || h_die "cannot write $OUT"
+    h_log "wrote $OUT ($(identify -format '%wx%h' "$OUT" 2>/dev/null))"
     exit 0
   fi
-  desk_log "attempt $attempt: the round was over before the picture was taken"
-  desk_close_game
+  h_log "attempt $attempt: the round was over before the picture was taken"
+  xs_close_game
 done
-desk_die "no picture of a round in play after 3 attempts"
+h_die "no picture of a round in play after 3 attempts"

@@ -21,26 +21,22 @@ usage() {
 source_root=$(cd "$1" && pwd)
 build_dir=$2
 seconds=$3
+H_NAME=fuzz
+# shellcheck source=../../tools/harness/common.sh
+source "$source_root/tools/harness/common.sh"
 
-skip() {
-  echo "engine fuzzer skipped: $1" >&2
-  exit 77
-}
-command -v clang++ >/dev/null || skip "clang++ not found"
-command -v ninja >/dev/null || skip "ninja not found"
+h_skip_without clang++ ninja
 
 # A one-line fuzz target tells whether libFuzzer and its headers are there.
-probe_dir=$(mktemp -d)
-trap 'rm -rf "$probe_dir"' EXIT
-cat >"$probe_dir/probe.cpp" <<'CPP'
+cat >"$H_TMP/probe.cpp" <<'CPP'
 #include <fuzzer/FuzzedDataProvider.h>
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
   FuzzedDataProvider provider(data, size);
   return provider.ConsumeBool() ? 0 : 0;
 }
 CPP
-clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" >/dev/null 2>&1 ||
-  skip "clang++ cannot build a libFuzzer target"
+clang++ -fsanitize=fuzzer "$H_TMP/probe.cpp" -o "$H_TMP/probe" >/dev/null 2>&1 ||
+  h_skip "clang++ cannot build a libFuzzer target"
 
 cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build_dir"
@@ -49,5 +45,5 @@ mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 cp "$source_root"/tests/fuzz/corpus/* "$build_dir/corpus/"
 
 export FUZZ_TICK_REPORT=${FUZZ_TICK_REPORT:-1}
-exec "$build_dir/engine_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build_dir/engine_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -error_exitcode=1 -timeout_exitcode=1 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/" "$build_dir/corpus"
