@@ -1,0 +1,85 @@
+// Zorbicle asset generator.
+//
+// Draws every picture the game ships and writes it into the folder named on
+// the command line:
+//
+//   arena_background.bmp   500 x 300, 24-bit
+//   side_panel.bmp         182 x 360, 8-bit palette
+//   logo.bmp               256 x 47,  8-bit palette
+//   icon32.bmp, icon16.bmp 32 x 32 and 16 x 16, 4-bit palette
+//   icons/zorbicle-<N>.png N in 16 32 48 64 128 256, RGBA, for desktop installs
+//
+// Usage: zorbicle_asset_generator <output-folder>
+//
+// Everything is procedural and every random stream has a fixed seed, so a run
+// redraws byte-identical files. Floating point work sticks to + - * / and
+// sqrt (all correctly rounded), so the output does not depend on the maths
+// library either. The players' colours are the game's own (engine/model.h).
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "tools/asset_generator/bmp.h"
+#include "tools/asset_generator/bytes.h"
+#include "tools/asset_generator/palette.h"
+#include "tools/asset_generator/pictures.h"
+#include "tools/asset_generator/png.h"
+
+namespace {
+
+using zorbicle::asset_generator::Bytes;
+
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "zorbicle_asset_generator: cannot write " << path << "\n";
+    return false;
+  }
+  std::cout << "wrote " << path.string() << " (" << bytes.size() << " bytes)\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace gen = zorbicle::asset_generator;
+  if (argc != 2) {
+    std::cerr << "usage: " << (argc > 0 ? argv[0] : "zorbicle_asset_generator")
+              << " <output-folder>\n";
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(dir / "icons", error);
+  if (error) {
+    std::cerr << "zorbicle_asset_generator: cannot create " << (dir / "icons") << ": "
+              << error.message() << "\n";
+    return 1;
+  }
+
+  bool ok = true;
+  ok &= WriteFile(dir / "arena_background.bmp", gen::EncodeBmp(gen::DrawArenaBackground()));
+  const gen::IndexedPicture panel = gen::DrawSidePanel();
+  ok &=
+      WriteFile(dir / "side_panel.bmp", gen::EncodeBmp(panel.width, panel.height, 8, panel.pixels));
+  const gen::IndexedPicture logo = gen::DrawLogo();
+  ok &= WriteFile(dir / "logo.bmp", gen::EncodeBmp(logo.width, logo.height, 8, logo.pixels));
+  for (int size : {32, 16}) {
+    // Keep the trail heads exact; the rest shares what is left of 16 colours.
+    const gen::Indexed icon =
+        gen::Quantize(gen::DrawIcon(size, false).ToRgb8(), 16, gen::IconKeyColours(size));
+    ok &= WriteFile(dir / ("icon" + std::to_string(size) + ".bmp"),
+                    gen::EncodeBmp(size, size, 4, icon));
+  }
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    ok &= WriteFile(dir / "icons" / ("zorbicle-" + std::to_string(size) + ".png"),
+                    gen::EncodePng(gen::DrawIcon(size, true)));
+  }
+  return ok ? 0 : 1;
+}
