@@ -6,9 +6,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev lib
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils wmctrl
   imagemagick)
 
-# The fuzzer (clang with libFuzzer) and the memory checker: taken where the
-# distribution has them under these names; their tests skip otherwise.
-OPTIONAL_TEST_PACKAGES=(clang libclang-rt-dev valgrind)
+# The fuzzer (clang with libFuzzer), the memory checker and the layout check
+# (clang-format 14): taken where the distribution has them under these names;
+# their tests skip otherwise.
+OPTIONAL_TEST_PACKAGES=(clang libclang-rt-dev valgrind clang-format-14)
 
 ensure_packages() {
   local missing=() package
