@@ -76,9 +76,12 @@
 # start the server and its companions with h_spawn (they stop after the
 # program under test), save the screen with h_on_failure, and start the
 # program under test with h_run_game. Give the functions a prefix of the
-# session's own (xs_, wl_) and keep the names parallel where the job is the
+# session's own (xs_, ws_) and keep the names parallel where the job is the
 # same: _start, _launch LOG COMMAND..., _title, _wait_title, _expect_title,
-# _hold, _press, _shot NAME (an 8-bit PPM for pixels.sh).
+# _hold, _press, _shot NAME (an 8-bit PPM for pixels.sh). A script that
+# starts itself again elsewhere (as an ordinary user in a user namespace, say)
+# does so before sourcing this file: exec skips the exit trap, and the new
+# run makes its own scratch folder.
 
 set -u
 
