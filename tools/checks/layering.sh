@@ -4,7 +4,9 @@
 #   engine/    the rules: includes engine/ and the C++ standard library only
 #              (no SDL, nothing of display/, platform/ or app/)
 #   platform/  SDL: includes nothing of engine/, display/ or app/
-#   display/   the window: includes nothing of app/
+#   display/   the window, without SDL: includes display/, engine/, the
+#              standard library and of platform/ only its plain headers (the
+#              values it shares with the game, which include no SDL)
 #
 # Every include that breaks a rule is named with its file and line; the exit
 # status is 1 if there is any, 0 otherwise.
@@ -19,8 +21,11 @@ cd "$root" || exit 2
 RULES=(
   "engine   only  engine std"
   "platform not   engine display app"
-  "display  not   app"
+  "display  only  display engine plain std"
 )
+
+# The headers of platform/ that hold plain values and include no SDL.
+PLAIN_PLATFORM=" platform/font.h platform/image.h platform/input_events.h "
 
 # The headers of the C++ standard library (to C++23), C's included.
 STD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv
@@ -36,6 +41,9 @@ STD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomplex cct
   valarray variant vector version assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h
   iso646.h limits.h locale.h math.h setjmp.h signal.h stdalign.h stdarg.h stdbool.h stddef.h
   stdint.h stdio.h stdlib.h string.h tgmath.h time.h uchar.h wchar.h wctype.h "
+# One space between names, so that a name at the end of a line is found too.
+read -r -d '' -a std_list <<<"$STD_HEADERS"
+STD_HEADERS=" ${std_list[*]} "
 PROJECT_FOLDERS=" app assets display engine platform tests tools bench "
 
 # What an include names: "std" for a standard header, the project folder it
@@ -52,7 +60,9 @@ origin() {
     path=$(realpath -m --relative-to=. "$(dirname "$file")/$name")
   fi
   top=${path%%/*}
-  if [[ $path == */* && $PROJECT_FOLDERS == *" $top "* ]]; then
+  if [[ $PLAIN_PLATFORM == *" $path "* ]]; then
+    echo plain
+  elif [[ $path == */* && $PROJECT_FOLDERS == *" $top "* ]]; then
     echo "$top"
   else
     echo other
@@ -66,7 +76,11 @@ describe() {
   local names=("$@")
   [[ $kind == only ]] && joiner=and
   for ((i = 0; i < ${#names[@]}; i++)); do
-    [[ ${names[i]} == std ]] && names[i]="the standard library" || names[i]+=/
+    case ${names[i]} in
+      std) names[i]="the standard library" ;;
+      plain) names[i]="platform/'s plain headers" ;;
+      *) names[i]+=/ ;;
+    esac
     if ((i == 0)); then
       text=${names[i]}
     elif ((i == ${#names[@]} - 1)); then
