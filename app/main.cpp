@@ -4,9 +4,15 @@
 #include <iostream>
 #include <string>
 
+#include "app/options.h"
 #include "app/start_up.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const zorbicle::app::CommandLine commandLine = zorbicle::app::ParseCommandLine(argc, argv);
+  std::cout << commandLine.out << std::flush;
+  std::cerr << commandLine.err;
+  if (!commandLine.run) return commandLine.status;
+
   try {
     std::string error;
     zorbicle::app::StartedGame game = zorbicle::app::StartGame(error);

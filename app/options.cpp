@@ -1,0 +1,201 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstddef>
+#include <vector>
+
+#ifndef ZORBICLE_VERSION
+#error "ZORBICLE_VERSION must name the project's version (set by app/CMakeLists.txt)"
+#endif
+
+namespace zorbicle::app {
+
+namespace {
+
+constexpr std::string_view kProgram = "zorbicle";
+constexpr std::string_view kSeeHelp = "; see 'zorbicle --help'";
+
+// One screen: at most 24 lines of at most 80 columns.
+constexpr std::string_view kUsage =
+    R"(Usage: zorbicle [OPTION]...
+Arcade game for two to four players: steer a head that leaves a trail across
+the arena, and outlast the others. Close the window to quit.
+
+  --computer LIST  players the computer steers: numbers from 1 to 4 with
+                   commas between, each with its own skill if wanted,
+                   e.g. 2,3,4 or 2:hard,3:easy (1,2,3,4: the computer alone)
+  --skill SKILL    easy, normal (the default) or hard: the skill of computer
+                   players given none, and of those handed over with F5-F8
+  --scale N        the window at N times its size, 1 to 8 (default: the
+                   desktop's scale)
+  --fullscreen     start full screen (F11 or Alt+Enter switches back)
+  -h, --help       show this help and exit
+  --version        show the version and exit
+An option's value may follow it as the next word or after '='.
+
+Keys: F2, F3, F4 new game for 2, 3 or 4 players; SPACE next round or resume;
+P pause; F12 reset the scores; F5-F8 hand player 1-4 to the computer or back.
+
+Report bugs at https://github.com/zorbicle/zorbicle/issues
+)";
+
+struct ComputerPlayer {
+  int player = 0;              // 1 to 4
+  std::optional<Skill> skill;  // its own skill, if the list gives one
+};
+
+// Reads "N" or "N:SKILL"; on failure, the reason in `error`.
+std::optional<ComputerPlayer> ParseComputerPlayer(std::string_view item, std::string& error) {
+  ComputerPlayer result;
+  const std::size_t colon = item.find(':');
+  const std::string_view number = item.substr(0, colon);
+  if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
+    error = "'" + std::string(item) + "' is not a player from 1 to 4";
+    return std::nullopt;
+  }
+  result.player = number[0] - '0';
+  if (colon != std::string_view::npos) {
+    const std::string_view skill = item.substr(colon + 1);
+    result.skill = ParseSkill(skill);
+    if (!result.skill) {
+      error = "'" + std::string(skill) + "' is no skill for player " + std::string(number) +
+              " (easy, normal or hard)";
+      return std::nullopt;
+    }
+  }
+  return result;
+}
+
+// Reads "2,3:hard,4" into `players`; on failure, the reason in `error`.
+bool ParseComputerList(std::string_view list, std::vector<ComputerPlayer>& players,
+                       std::string& error) {
+  if (list.empty()) {
+    error = "no players given (e.g. 2,3,4)";
+    return false;
+  }
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    if (item.empty()) {
+      error = "a player is missing between the commas";
+      return false;
+    }
+    const std::optional<ComputerPlayer> player = ParseComputerPlayer(item, error);
+    if (!player) return false;
+    for (const ComputerPlayer& earlier : players) {
+      if (earlier.player == player->player) {
+        error = "player " + std::to_string(player->player) + " is named twice";
+        return false;
+      }
+    }
+    players.push_back(*player);
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+std::optional<int> ParseScale(std::string_view text) {
+  int scale = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, fault] = std::from_chars(text.data(), end, scale);
+  if (text.empty() || fault != std::errc() || stop != end || scale < 1 || scale > kMaxScale) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
+CommandLine Print(std::string_view text) {
+  CommandLine result;
+  result.out = text;
+  return result;
+}
+
+CommandLine Fail(const std::string& message) {
+  CommandLine result;
+  result.err = std::string(kProgram) + ": " + message + "\n";
+  result.status = kBadCommandLine;
+  return result;
+}
+
+}  // namespace
+
+std::string VersionLine() { return std::string(kProgram) + " " + ZORBICLE_VERSION; }
+
+std::optional<Skill> ParseSkill(std::string_view name) {
+  if (name == "easy") return Skill::Easy;
+  if (name == "normal") return Skill::Normal;
+  if (name == "hard") return Skill::Hard;
+  return std::nullopt;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  Options options;
+  Skill defaultSkill = Skill::Normal;
+  std::vector<ComputerPlayer> computerPlayers;
+
+  bool optionsEnded = false;  // after "--", words are arguments, and the game takes none
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (word == "-h" && !optionsEnded) return Print(kUsage);
+    if (optionsEnded || !word.starts_with("--")) {
+      return Fail("unexpected argument '" + std::string(word) + "'" + std::string(kSeeHelp));
+    }
+
+    // "--name=value" or "--name value"; `inlineValue` tells which.
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const bool inlineValue = equals != std::string_view::npos;
+    const std::string_view given = inlineValue ? word.substr(equals + 1) : std::string_view();
+
+    const bool takesValue = name == "--computer" || name == "--skill" || name == "--scale";
+    const bool isFlag = name == "--help" || name == "--version" || name == "--fullscreen";
+    if (!takesValue && !isFlag) {
+      return Fail("unknown option '" + std::string(name) + "'" + std::string(kSeeHelp));
+    }
+    if (isFlag && inlineValue) return Fail(std::string(name) + " takes no value");
+    if (name == "--help") return Print(kUsage);
+    if (name == "--version") return Print(VersionLine() + "\n");
+    if (name == "--fullscreen") {
+      options.fullscreen = true;
+      continue;
+    }
+
+    std::string_view value = given;
+    if (!inlineValue) {
+      if (i + 1 >= argc) return Fail(std::string(name) + " needs a value" + std::string(kSeeHelp));
+      value = argv[++i];
+    }
+    if (name == "--computer") {
+      std::string error;
+      if (!ParseComputerList(value, computerPlayers, error)) return Fail("--computer: " + error);
+    } else if (name == "--skill") {
+      const std::optional<Skill> skill = ParseSkill(value);
+      if (!skill) {
+        return Fail("--skill: '" + std::string(value) + "' is no skill (easy, normal or hard)");
+      }
+      defaultSkill = *skill;
+    } else {
+      const std::optional<int> scale = ParseScale(value);
+      if (!scale) {
+        return Fail("--scale: '" + std::string(value) + "' is not a whole number from 1 to " +
+                    std::to_string(kMaxScale));
+      }
+      options.scale = *scale;
+    }
+  }
+
+  // --skill may come before or after the list it applies to.
+  for (const ComputerPlayer& player : computerPlayers) {
+    options.computer[player.player - 1] = player.skill.value_or(defaultSkill);
+  }
+  options.skill = defaultSkill;
+  CommandLine result;
+  result.run = options;
+  return result;
+}
+
+}  // namespace zorbicle::app

@@ -1,0 +1,27 @@
+# Run by CPack once the game is installed into its staging folder, before the
+# Debian package is made from it: puts the tree into Debian's layout.
+#   <prefix>/bin/zorbicle   -> <prefix>/games/zorbicle (Debian keeps games there)
+#   the manual page         -> compressed with gzip -9n
+#   packaging/changelog     -> <docdir>/changelog.gz
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT EXISTS "${root}/${CPACK_ZORBICLE_BINDIR}/zorbicle")
+  message(FATAL_ERROR "no ${root}/${CPACK_ZORBICLE_BINDIR}/zorbicle to move into games/")
+endif()
+
+file(MAKE_DIRECTORY "${root}/games")
+file(RENAME "${root}/${CPACK_ZORBICLE_BINDIR}/zorbicle" "${root}/games/zorbicle")
+file(GLOB left "${root}/${CPACK_ZORBICLE_BINDIR}/*")
+if(NOT left)
+  file(REMOVE_RECURSE "${root}/${CPACK_ZORBICLE_BINDIR}")
+endif()
+
+find_program(GZIP gzip REQUIRED)
+set(page "${root}/${CPACK_ZORBICLE_MANDIR}/man6/zorbicle.6")
+execute_process(COMMAND "${GZIP}" -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
+set(changelog "${root}/${CPACK_ZORBICLE_DOCDIR}/changelog")
+file(COPY_FILE "${CPACK_ZORBICLE_CHANGELOG}" "${changelog}")
+execute_process(COMMAND "${GZIP}" -9nf "${changelog}" COMMAND_ERROR_IS_FATAL ANY)

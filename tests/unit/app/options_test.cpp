@@ -1,0 +1,172 @@
+// The command line as main() sees it: options that run the game, the ones
+// that print and leave, and the complaints about everything else.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zorbicle::app {
+namespace {
+
+using Seats = std::array<std::optional<Skill>, 4>;
+
+constexpr std::optional<Skill> kNone;
+constexpr std::optional<Skill> kEasy = Skill::Easy;
+constexpr std::optional<Skill> kNormal = Skill::Normal;
+constexpr std::optional<Skill> kHard = Skill::Hard;
+
+CommandLine Parse(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"zorbicle"};
+  argv.insert(argv.end(), args);
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Joined(std::initializer_list<const char*> args) {
+  std::string joined;
+  for (const char* arg : args) joined += std::string(joined.empty() ? "" : " ") + arg;
+  return joined;
+}
+
+struct RunCase {
+  std::initializer_list<const char*> args;
+  Seats computer;
+  Skill skill = Skill::Normal;
+  int scale = 0;
+  bool fullscreen = false;
+};
+
+TEST(CommandLine, OptionsThatRunTheGame) {
+  const RunCase cases[] = {
+      {{}, {}},
+      {{"--computer", "2,3,4"}, {kNone, kNormal, kNormal, kNormal}},
+      {{"--computer=2:hard,3:easy"}, {kNone, kHard, kEasy, kNone}},
+      {{"--computer", "1,2,3,4"}, {kNormal, kNormal, kNormal, kNormal}},
+      {{"--computer", "4,1"}, {kNormal, kNone, kNone, kNormal}},
+      // --skill sets the players given none, before or after the list.
+      {{"--skill", "hard", "--computer", "2,3:easy"}, {kNone, kHard, kEasy, kNone}, Skill::Hard},
+      {{"--computer", "2", "--skill=easy"}, {kNone, kEasy, kNone, kNone}, Skill::Easy},
+      {{"--skill", "hard"}, {}, Skill::Hard},
+      {{"--skill", "normal", "--computer", "3:normal"}, {kNone, kNone, kNormal, kNone}},
+      // Several lists add up.
+      {{"--computer", "2", "--computer", "4:hard"}, {kNone, kNormal, kNone, kHard}},
+      {{"--scale", "1"}, {}, Skill::Normal, 1},
+      {{"--scale=8"}, {}, Skill::Normal, 8},
+      {{"--scale", "2", "--scale", "3"}, {}, Skill::Normal, 3},
+      {{"--fullscreen"}, {}, Skill::Normal, 0, true},
+      {{"--fullscreen", "--scale", "2", "--computer", "1:hard", "--"},
+       {kHard, kNone, kNone, kNone},
+       Skill::Normal,
+       2,
+       true},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CommandLine line = Parse(c.args);
+    ASSERT_TRUE(line.run.has_value()) << line.err;
+    EXPECT_EQ(line.status, 0);
+    EXPECT_EQ(line.out, "");
+    EXPECT_EQ(line.err, "");
+    EXPECT_EQ(line.run->computer, c.computer);
+    EXPECT_EQ(line.run->skill, c.skill);
+    EXPECT_EQ(line.run->scale, c.scale);
+    EXPECT_EQ(line.run->fullscreen, c.fullscreen);
+  }
+}
+
+struct BadCase {
+  std::initializer_list<const char*> args;
+  const char* said;  // a part of the complaint that names what is wrong
+};
+
+TEST(CommandLine, AnythingElseIsOneLineAndStatusTwo) {
+  const BadCase cases[] = {
+      {{"--computer", "5"}, "'5' is not a player from 1 to 4"},
+      {{"--computer", "0"}, "'0'"},
+      {{"--computer", "2:x"}, "'x' is no skill for player 2"},
+      {{"--computer", "2:"}, "'' is no skill for player 2"},
+      {{"--computer", "2:Hard"}, "'Hard'"},
+      {{"--computer", "12"}, "'12'"},
+      {{"--computer", "2,,3"}, "missing between the commas"},
+      {{"--computer", "2,"}, "missing between the commas"},
+      {{"--computer", ""}, "no players"},
+      {{"--computer="}, "no players"},
+      {{"--computer", "2,2:hard"}, "player 2 is named twice"},
+      {{"--computer", "3", "--computer", "3"}, "player 3 is named twice"},
+      {{"--computer"}, "--computer needs a value"},
+      {{"--skill", "brutal"}, "--skill: 'brutal' is no skill"},
+      {{"--skill"}, "--skill needs a value"},
+      {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 8"},
+      {{"--scale", "9"}, "'9'"},
+      {{"--scale", "x"}, "'x'"},
+      {{"--scale", "2.5"}, "'2.5'"},
+      {{"--scale", "-1"}, "'-1'"},
+      {{"--scale", " 2"}, "' 2'"},
+      {{"--scale", "99999999999"}, "'99999999999'"},
+      {{"--scale="}, "''"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus=2"}, "unknown option '--bogus'"},
+      {{"--comp", "2"}, "unknown option '--comp'"},
+      {{"-x"}, "unexpected argument '-x'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"2,3,4"}, "unexpected argument '2,3,4'"},
+      {{"--", "--help"}, "unexpected argument '--help'"},
+      // The first fault is the one reported, even before --help.
+      {{"--scale", "0", "--help"}, "'0'"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CommandLine line = Parse(c.args);
+    EXPECT_FALSE(line.run.has_value());
+    EXPECT_EQ(line.status, 2);
+    EXPECT_EQ(line.out, "");
+    EXPECT_TRUE(line.err.starts_with("zorbicle: ")) << line.err;
+    EXPECT_TRUE(line.err.ends_with("\n")) << line.err;
+    EXPECT_EQ(line.err.find('\n'), line.err.size() - 1) << "more than one line: " << line.err;
+    EXPECT_NE(line.err.find(c.said), std::string::npos) << line.err;
+  }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionOnOneScreen) {
+  for (const auto& args : {std::initializer_list<const char*>{"--help"},
+                           {"-h"},
+                           {"--computer", "2", "--help", "--bogus"}}) {
+    SCOPED_TRACE(Joined(args));
+    const CommandLine line = Parse(args);
+    EXPECT_FALSE(line.run.has_value());
+    EXPECT_EQ(line.status, 0);
+    EXPECT_EQ(line.err, "");
+    EXPECT_TRUE(line.out.starts_with("Usage: zorbicle ")) << line.out;
+    for (const char* option :
+         {"--computer LIST", "--skill SKILL", "--scale N", "--fullscreen", "--help", "--version"}) {
+      EXPECT_NE(line.out.find(option), std::string::npos) << option;
+    }
+    std::istringstream text(line.out);
+    std::string row;
+    int rows = 0;
+    while (std::getline(text, row)) {
+      ++rows;
+      EXPECT_LE(row.size(), 80u) << row;
+    }
+    EXPECT_LE(rows, 24);
+  }
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+  const CommandLine line = Parse({"--version"});
+  EXPECT_FALSE(line.run.has_value());
+  EXPECT_EQ(line.status, 0);
+  EXPECT_EQ(line.err, "");
+  EXPECT_TRUE(std::regex_match(line.out, std::regex("zorbicle [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << line.out;
+  EXPECT_EQ(line.out, VersionLine() + "\n");
+}
+
+}  // namespace
+}  // namespace zorbicle::app
