@@ -3,8 +3,10 @@
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libx11-dev fonts-dejavu-core)
+# The Debian package (cmake --build build --target package) also needs these.
+PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils wmctrl
-  imagemagick)
+  imagemagick "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils)
 
 # The fuzzer (clang with libFuzzer), the memory checker and the layout check
 # (clang-format 14): taken where the distribution has them under these names;

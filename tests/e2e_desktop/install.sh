@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts under a prefix: the program, a desktop entry
-# that shows under Games, the icon at every size desktops ask for (each PNG of
-# the size its folder names) and the manual page, and nothing else.
+# that shows under Games, its software-centre metadata, the icon at every size
+# desktops ask for (each PNG of the size its folder names), the manual page
+# and the licence, and nothing else.
 #
 # Usage: install.sh BUILD_DIR [CMAKE]
 BUILD=${1:?usage: $0 build-dir [cmake]}
@@ -16,7 +17,8 @@ PREFIX=$H_TMP/prefix
   h_die "cmake --install failed"
 
 SIZES=(16 32 48 64 128 256)
-expected=(bin/zorbicle share/applications/zorbicle.desktop share/man/man6/zorbicle.6)
+expected=(bin/zorbicle share/applications/zorbicle.desktop share/man/man6/zorbicle.6
+  share/metainfo/io.github.zorbicle.Zorbicle.metainfo.xml share/doc/zorbicle/copyright)
 for size in "${SIZES[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/zorbicle.png"); done
 
 for file in "${expected[@]}"; do

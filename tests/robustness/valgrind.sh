@@ -27,7 +27,7 @@ case ${SANITIZED^^} in
     h_log "sanitizer build: building a plain one in $PLAIN_DIR"
     if [[ ! -f $PLAIN_DIR/CMakeCache.txt ]]; then
       "$CMAKE" -S "$SOURCE_DIR" -B "$PLAIN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER="$CXX" -DZORBICLE_SANITIZE=OFF -DBUILD_TESTING=OFF -DZORBICLE_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER="$CXX" -DZORBICLE_SANITIZE=OFF -DZORBICLE_WERROR=ON -DBUILD_TESTING=OFF -DZORBICLE_BENCH=OFF \
         >"$H_TMP/configure.log" 2>&1 ||
         h_die "configuring the plain build failed: $(tail -n 20 "$H_TMP/configure.log")"
     fi
