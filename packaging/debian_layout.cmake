@@ -13,6 +13,8 @@ if(NOT EXISTS "${root}/${CPACK_ZORBICLE_BINDIR}/zorbicle")
 endif()
 
 file(MAKE_DIRECTORY "${root}/games")
+file(CHMOD "${root}/games" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(RENAME "${root}/${CPACK_ZORBICLE_BINDIR}/zorbicle" "${root}/games/zorbicle")
 file(GLOB left "${root}/${CPACK_ZORBICLE_BINDIR}/*")
 if(NOT left)
@@ -25,3 +27,5 @@ execute_process(COMMAND "${GZIP}" -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 set(changelog "${root}/${CPACK_ZORBICLE_DOCDIR}/changelog")
 file(COPY_FILE "${CPACK_ZORBICLE_CHANGELOG}" "${changelog}")
 execute_process(COMMAND "${GZIP}" -9nf "${changelog}" COMMAND_ERROR_IS_FATAL ANY)
+# Whatever the umask of the one packaging: files are rw-r--r--.
+file(CHMOD "${page}.gz" "${changelog}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -1,7 +1,7 @@
 # Installs the Debian packages a build needs, only those that are missing.
 # Sourced by ./run and ./test.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+BUILD_PACKAGES=(g++ make cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libx11-dev fonts-dejavu-core)
 # The Debian package (cmake --build build --target package) also needs these.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -43,7 +43,9 @@ xs_skip_without log dpkg dpkg-deb dpkg-shlibdeps file lintian appstreamcli deskt
   gzip "$CPACK"
 
 # --- The package --------------------------------------------------------------
-"$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$TMP/out" >"$TMP/cpack.log" 2>&1 ||
+# Under a umask that lets the group write, as some desktops set it: the
+# package's files and folders must come out rw-r--r-- and rwxr-xr-x all the same.
+(umask 0002 && "$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$TMP/out") >"$TMP/cpack.log" 2>&1 ||
   die "cpack failed: $(tail -n 20 "$TMP/cpack.log")"
 DEB=$TMP/out/zorbicle_${VERSION}_$(dpkg --print-architecture).deb
 [[ -f $DEB ]] || die "no $(basename "$DEB"); cpack made: $(cd "$TMP/out" && ls -- *.deb 2>&1)"
@@ -58,9 +60,9 @@ for package in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-dejavu
     fail "Depends names no $package: $depends"
 done
 
-# Errors fail the test; warnings and the rest are shown for the record.
-lintian --pedantic --display-info --fail-on error "$DEB" >"$TMP/lintian.log" 2>&1 ||
-  fail "lintian found errors: $(grep '^E:' "$TMP/lintian.log" || cat "$TMP/lintian.log")"
+# Errors and warnings fail the test; the rest is shown for the record.
+lintian --pedantic --display-info --fail-on error,warning "$DEB" >"$TMP/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -E '^[EW]:' "$TMP/lintian.log" || cat "$TMP/lintian.log")"
 grep -E '^[EWIP]:' "$TMP/lintian.log" | sed 's/^/[package] lintian: /'
 
 # --- Unpacked: what is where --------------------------------------------------
