@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,8 +163,14 @@ TEST(CommandLine, VersionIsOneLine) {
   EXPECT_FALSE(line.run.has_value());
   EXPECT_EQ(line.status, 0);
   EXPECT_EQ(line.err, "");
-  EXPECT_TRUE(std::regex_match(line.out, std::regex("zorbicle [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << line.out;
+  // "zorbicle MAJOR.MINOR.PATCH\n"
+  ASSERT_TRUE(line.out.starts_with("zorbicle ") && line.out.ends_with("\n")) << line.out;
+  const std::string version = line.out.substr(9, line.out.size() - 10);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_TRUE(!version.starts_with(".") && !version.ends_with(".") &&
+              version.find("..") == std::string::npos)
+      << version;
   EXPECT_EQ(line.out, VersionLine() + "\n");
 }
 
