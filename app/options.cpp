@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #ifndef ZORBICLE_VERSION
@@ -39,6 +40,14 @@ P pause; F12 reset the scores; F5-F8 hand player 1-4 to the computer or back.
 Report bugs at https://github.com/zorbicle/zorbicle/issues
 )";
 
+// The parts one after the other. (Built by appending: g++ 12 at -O3 warns
+// wrongly about operator+ on a literal and a std::string.)
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const std::string_view part : parts) joined += part;
+  return joined;
+}
+
 struct ComputerPlayer {
   int player = 0;              // 1 to 4
   std::optional<Skill> skill;  // its own skill, if the list gives one
@@ -50,7 +59,7 @@ std::optional<ComputerPlayer> ParseComputerPlayer(std::string_view item, std::st
   const std::size_t colon = item.find(':');
   const std::string_view number = item.substr(0, colon);
   if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
-    error = "'" + std::string(item) + "' is not a player from 1 to 4";
+    error = Join({"'", item, "' is not a player from 1 to 4"});
     return std::nullopt;
   }
   result.player = number[0] - '0';
@@ -58,8 +67,7 @@ std::optional<ComputerPlayer> ParseComputerPlayer(std::string_view item, std::st
     const std::string_view skill = item.substr(colon + 1);
     result.skill = ParseSkill(skill);
     if (!result.skill) {
-      error = "'" + std::string(skill) + "' is no skill for player " + std::string(number) +
-              " (easy, normal or hard)";
+      error = Join({"'", skill, "' is no skill for player ", number, " (easy, normal or hard)"});
       return std::nullopt;
     }
   }
@@ -84,7 +92,7 @@ bool ParseComputerList(std::string_view list, std::vector<ComputerPlayer>& playe
     if (!player) return false;
     for (const ComputerPlayer& earlier : players) {
       if (earlier.player == player->player) {
-        error = "player " + std::to_string(player->player) + " is named twice";
+        error = Join({"player ", std::to_string(player->player), " is named twice"});
         return false;
       }
     }
@@ -110,16 +118,16 @@ CommandLine Print(std::string_view text) {
   return result;
 }
 
-CommandLine Fail(const std::string& message) {
+CommandLine Fail(std::string_view message) {
   CommandLine result;
-  result.err = std::string(kProgram) + ": " + message + "\n";
+  result.err = Join({kProgram, ": ", message, "\n"});
   result.status = kBadCommandLine;
   return result;
 }
 
 }  // namespace
 
-std::string VersionLine() { return std::string(kProgram) + " " + ZORBICLE_VERSION; }
+std::string VersionLine() { return Join({kProgram, " ", ZORBICLE_VERSION}); }
 
 std::optional<Skill> ParseSkill(std::string_view name) {
   if (name == "easy") return Skill::Easy;
@@ -142,7 +150,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (word == "-h" && !optionsEnded) return Print(kUsage);
     if (optionsEnded || !word.starts_with("--")) {
-      return Fail("unexpected argument '" + std::string(word) + "'" + std::string(kSeeHelp));
+      return Fail(Join({"unexpected argument '", word, "'", kSeeHelp}));
     }
 
     // "--name=value" or "--name value"; `inlineValue` tells which.
@@ -154,11 +162,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const bool takesValue = name == "--computer" || name == "--skill" || name == "--scale";
     const bool isFlag = name == "--help" || name == "--version" || name == "--fullscreen";
     if (!takesValue && !isFlag) {
-      return Fail("unknown option '" + std::string(name) + "'" + std::string(kSeeHelp));
+      return Fail(Join({"unknown option '", name, "'", kSeeHelp}));
     }
-    if (isFlag && inlineValue) return Fail(std::string(name) + " takes no value");
+    if (isFlag && inlineValue) return Fail(Join({name, " takes no value"}));
     if (name == "--help") return Print(kUsage);
-    if (name == "--version") return Print(VersionLine() + "\n");
+    if (name == "--version") return Print(Join({VersionLine(), "\n"}));
     if (name == "--fullscreen") {
       options.fullscreen = true;
       continue;
@@ -166,23 +174,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     std::string_view value = given;
     if (!inlineValue) {
-      if (i + 1 >= argc) return Fail(std::string(name) + " needs a value" + std::string(kSeeHelp));
+      if (i + 1 >= argc) return Fail(Join({name, " needs a value", kSeeHelp}));
       value = argv[++i];
     }
     if (name == "--computer") {
       std::string error;
-      if (!ParseComputerList(value, computerPlayers, error)) return Fail("--computer: " + error);
+      if (!ParseComputerList(value, computerPlayers, error))
+        return Fail(Join({"--computer: ", error}));
     } else if (name == "--skill") {
       const std::optional<Skill> skill = ParseSkill(value);
       if (!skill) {
-        return Fail("--skill: '" + std::string(value) + "' is no skill (easy, normal or hard)");
+        return Fail(Join({"--skill: '", value, "' is no skill (easy, normal or hard)"}));
       }
       defaultSkill = *skill;
     } else {
       const std::optional<int> scale = ParseScale(value);
       if (!scale) {
-        return Fail("--scale: '" + std::string(value) + "' is not a whole number from 1 to " +
-                    std::to_string(kMaxScale));
+        return Fail(Join({"--scale: '", value, "' is not a whole number from 1 to ",
+                          std::to_string(kMaxScale)}));
       }
       options.scale = *scale;
     }
