@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 
   try {
     std::string error;
-    zorbicle::app::StartedGame game = zorbicle::app::StartGame(error);
+    zorbicle::app::StartedGame game = zorbicle::app::StartGame(*commandLine.run, error);
     if (game.form == nullptr) {
       std::cerr << "zorbicle: " << error << '\n';
       return 1;

@@ -52,10 +52,12 @@ display::WindowContent LoadContent(int scale) {
 
 }  // namespace
 
-StartedGame StartGame(std::string& error) {
+StartedGame StartGame(const Options& options, std::string& error) {
   StartedGame game;
   game.session = std::make_unique<platform::Session>();
-  const int scale = platform::DesktopScale();
+  // The loading starts at the desktop's scale or the one asked for; the
+  // window tells the real one once it is on a screen.
+  const int scale = options.scale > 0 ? options.scale : platform::DesktopScale();
   auto loading = std::async(std::launch::async, [scale] {
     display::WindowContent content = LoadContent(scale);
     platform::ReleaseThreadState();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/desktop_game.h"
+#include "app/options.h"
 #include "display/main_window.h"
 #include "platform/event_loop.h"
 #include "platform/keyboard.h"
@@ -24,7 +25,7 @@ struct StartedGame {
 };
 
 // A game with no form, with a one-line reason in error, when it cannot start.
-StartedGame StartGame(std::string& error);
+StartedGame StartGame(const Options& options, std::string& error);
 
 // Ticks every 50 ms and hands each tick to client (the game's own
 // DesktopGame, or something wrapped around it) until the window is closed.

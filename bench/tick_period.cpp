@@ -135,7 +135,7 @@ void Report(const std::vector<Clock::time_point>& stamps, const std::vector<Cloc
 int Run(bool bare, std::size_t ticks, const char* periodsFile) {
   using namespace zorbicle;
   std::string error;
-  app::StartedGame game = app::StartGame(error);
+  app::StartedGame game = app::StartGame({}, error);
   if (game.form == nullptr) {
     std::cerr << "bench_tick_period: " << error << '\n';
     return 1;

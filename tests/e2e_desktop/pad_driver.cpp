@@ -139,7 +139,7 @@ class PadSchedule final : public platform::LoopClient {
 // The game started as app/main.cpp starts it, the schedule wrapped around the main window.
 int Run() {
   std::string error;
-  app::StartedGame game = app::StartGame(error);
+  app::StartedGame game = app::StartGame({}, error);
   if (game.form == nullptr) {
     std::cerr << "pad_driver: " << error << '\n';
     return 1;
