@@ -14,44 +14,44 @@ constexpr Argb kLightGrey = MakeArgb(192, 192, 192);
 using enum ControlId;
 
 constexpr Control MakeLabel(std::string_view name, ControlId id, PanelId panel, Rect box,
-                            FontId font, std::string_view text, Align align = Align::Left,
-                            Sizing sizing = Sizing::ToText, Argb colour = kWhite,
+                            FontId font, std::string_view text, Align align = Align::kLeft,
+                            Sizing sizing = Sizing::kToText, Argb colour = kWhite,
                             bool visible = true) {
-  return {name, id, ControlKind::Label, panel, box, font, colour, align, sizing, text, visible};
+  return {name, id, ControlKind::kLabel, panel, box, font, colour, align, sizing, text, visible};
 }
 
 constexpr Control SideLabel(std::string_view name, ControlId id, int left, int top, int width,
-                            FontId font, std::string_view text, Align align = Align::Left) {
+                            FontId font, std::string_view text, Align align = Align::kLeft) {
   return MakeLabel(name, id, PanelId::Picture3, {left, top, width, 13}, font, text, align);
 }
 
 constexpr Control SideLine(std::string_view name, int x1, int y, int x2) {
-  return {name,           kNone,       ControlKind::Line, PanelId::Picture3, {x1, y, x2 - x1, 0},
-          FontId::Regular, kLightGrey, Align::Left,       Sizing::Fixed,     {},
+  return {name,           kNone,       ControlKind::kLine, PanelId::Picture3, {x1, y, x2 - x1, 0},
+          FontId::kRegular, kLightGrey, Align::kLeft,       Sizing::kFixed,     {},
           true};
 }
 
 // "Computer" in a legend row, right-aligned where the row's keys end; hidden
 // while a person steers that player.
 constexpr Control ComputerLabel(std::string_view name, ControlId id, int top) {
-  return MakeLabel(name, id, PanelId::Picture3, {108, top, 65, 13}, FontId::Regular, "Computer",
-                   Align::Right, Sizing::Fixed, kWhite, false);
+  return MakeLabel(name, id, PanelId::Picture3, {108, top, 65, 13}, FontId::kRegular, "Computer",
+                   Align::kRight, Sizing::kFixed, kWhite, false);
 }
 
-constexpr FontId B = FontId::Bold;
-constexpr FontId R = FontId::Regular;
-constexpr FontId D = FontId::Default;
-constexpr FontId W = FontId::Arrows;
+constexpr FontId B = FontId::kBold;
+constexpr FontId R = FontId::kRegular;
+constexpr FontId D = FontId::kDefault;
+constexpr FontId W = FontId::kArrows;
 
 constexpr auto kControls = std::to_array<Control>({
     // The round result, over the arena.
-    MakeLabel("Label2", kResult, PanelId::Picture1, {0, 136, 481, 25}, FontId::Result, "",
-              Align::Centre, Sizing::Fixed, kWhite, false),
+    MakeLabel("Label2", kResult, PanelId::Picture1, {0, 136, 481, 25}, FontId::kResult, "",
+              Align::kCentre, Sizing::kFixed, kWhite, false),
     // The logo panel.
-    {"Image1", kLogo, ControlKind::Picture, PanelId::Picture2, {0, 0, 256, 47}},
+    {"Image1", kLogo, ControlKind::kPicture, PanelId::Picture2, {0, 0, 256, 47}},
     MakeLabel("Label14", kNone, PanelId::Picture2, {304, 8, 168, 26}, R,
-              "Ideas and bug reports are always welcome. Have fun!", Align::Right,
-              Sizing::WrapFixed, kBlack),
+              "Ideas and bug reports are always welcome. Have fun!", Align::kRight,
+              Sizing::kWrapFixed, kBlack),
     // The credits line, moved by the marquee.
     MakeLabel("Label7", kCredits, PanelId::Picture4, {84, 0, 573, 13}, R, kCreditsText),
     // The side panel: command keys.
@@ -65,26 +65,26 @@ constexpr auto kControls = std::to_array<Control>({
     // The score table.
     SideLabel("Label5", kNone, 8, 112, 41, B, "Score:"),
     SideLabel("Player(1)", kPlayerName1, 8, 128, 52, R, "Player 1:"),
-    MakeLabel("Score(1)", kScore1, PanelId::Picture3, {124, 128, 46, 17}, D, "0", Align::Right,
-              Sizing::Fixed),
+    MakeLabel("Score(1)", kScore1, PanelId::Picture3, {124, 128, 46, 17}, D, "0", Align::kRight,
+              Sizing::kFixed),
     SideLabel("Player(2)", kPlayerName2, 8, 144, 52, R, "Player 2:"),
-    SideLabel("Score(2)", kScore2, 124, 144, 46, D, "0", Align::Right),
+    SideLabel("Score(2)", kScore2, 124, 144, 46, D, "0", Align::kRight),
     SideLabel("Player(3)", kPlayerName3, 8, 160, 52, R, "Player 3:"),
-    SideLabel("Score(3)", kScore3, 124, 160, 46, D, "0", Align::Right),
+    SideLabel("Score(3)", kScore3, 124, 160, 46, D, "0", Align::kRight),
     SideLabel("Player(4)", kPlayerName4, 8, 176, 52, R, "Player 4:"),
-    SideLabel("Score(4)", kScore4, 124, 176, 46, D, "0", Align::Right),
+    SideLabel("Score(4)", kScore4, 124, 176, 46, D, "0", Align::kRight),
     SideLine("Line4", 0, 196, 172),
     // The steering legend.
     SideLabel("Label4", kNone, 8, 204, 58, B, "Controls:"),
-    MakeLabel("Label8", kNone, PanelId::Picture3, {115, 204, 10, 12}, W, "\u2191", Align::Centre),
-    MakeLabel("Label9", kNone, PanelId::Picture3, {131, 208, 10, 12}, W, "\u2193", Align::Centre),
-    MakeLabel("Label15", kNone, PanelId::Picture3, {145, 207, 12, 12}, W, "\u2190", Align::Centre),
-    MakeLabel("Label16", kNone, PanelId::Picture3, {163, 207, 12, 12}, W, "\u2192", Align::Centre),
+    MakeLabel("Label8", kNone, PanelId::Picture3, {115, 204, 10, 12}, W, "\u2191", Align::kCentre),
+    MakeLabel("Label9", kNone, PanelId::Picture3, {131, 208, 10, 12}, W, "\u2193", Align::kCentre),
+    MakeLabel("Label15", kNone, PanelId::Picture3, {145, 207, 12, 12}, W, "\u2190", Align::kCentre),
+    MakeLabel("Label16", kNone, PanelId::Picture3, {163, 207, 12, 12}, W, "\u2192", Align::kCentre),
     SideLabel("Label22(1)", kLegendName1, 8, 220, 52, R, "Player 1:"),
-    SideLabel("Label19(0)", kLegendKey0, 115, 220, 11, R, "W", Align::Centre),
-    SideLabel("Label19(1)", kLegendKey1, 132, 220, 8, R, "S", Align::Centre),
-    SideLabel("Label19(2)", kLegendKey2, 148, 220, 8, R, "A", Align::Centre),
-    SideLabel("Label19(3)", kLegendKey3, 164, 220, 9, R, "D", Align::Centre),
+    SideLabel("Label19(0)", kLegendKey0, 115, 220, 11, R, "W", Align::kCentre),
+    SideLabel("Label19(1)", kLegendKey1, 132, 220, 8, R, "S", Align::kCentre),
+    SideLabel("Label19(2)", kLegendKey2, 148, 220, 8, R, "A", Align::kCentre),
+    SideLabel("Label19(3)", kLegendKey3, 164, 220, 9, R, "D", Align::kCentre),
     ComputerLabel("Computer(1)", kComputer1, 220),
     SideLabel("Label22(2)", kLegendName2, 8, 236, 52, R, "Player 2:"),
     SideLabel("Label19(4)", kLegendKey4, 118, 236, 5, R, "I"),
@@ -93,13 +93,13 @@ constexpr auto kControls = std::to_array<Control>({
     SideLabel("Label19(7)", kLegendKey7, 164, 236, 6, R, "L"),
     ComputerLabel("Computer(2)", kComputer2, 236),
     SideLabel("Label22(3)", kLegendName3, 8, 252, 52, R, "Player 3:"),
-    SideLabel("Label19(8)", kLegendKey8, 108, 252, 65, R, "Arrow keys", Align::Right),
+    SideLabel("Label19(8)", kLegendKey8, 108, 252, 65, R, "Arrow keys", Align::kRight),
     ComputerLabel("Computer(3)", kComputer3, 252),
     SideLabel("Label22(4)", kLegendName4, 8, 268, 52, R, "Player 4:"),
-    SideLabel("Label19(9)", kLegendKey9, 128, 268, 47, R, "NumPad", Align::Right),
+    SideLabel("Label19(9)", kLegendKey9, 128, 268, 47, R, "NumPad", Align::kRight),
     ComputerLabel("Computer(4)", kComputer4, 268),
     MakeLabel("Label20", kNone, PanelId::Picture3, {8, 288, 161, 13}, R, "(NUM LOCK must be on)",
-              Align::Left, Sizing::WrapFixed),
+              Align::kLeft, Sizing::kWrapFixed),
     SideLine("Line2", 4, 308, 176),
 });
 

@@ -17,7 +17,7 @@ inline constexpr Argb kDialogColour = MakeArgb(240, 240, 240);
 
 enum class PanelId { Picture1, Picture2, Picture3, Picture4 };
 
-enum class Background { Canvas, White, SidePanelTexture, Black };
+enum class Background { kCanvas, kWhite, kSidePanelTexture, kBlack };
 
 struct Panel {
   PanelId id;
@@ -33,15 +33,15 @@ struct Panel {
 
 // In drawing order: where two panels meet, the later one lies on top.
 inline constexpr std::array<Panel, 4> kPanels{{
-    {PanelId::Picture1, "Picture1", {0, 0, 480, 300}, false, Background::Canvas},
-    {PanelId::Picture2, "Picture2", {0, 300, 481, 49}, true, Background::White},
-    {PanelId::Picture3, "Picture3", {480, 0, 181, 349}, true, Background::SidePanelTexture},
-    {PanelId::Picture4, "Picture4", {0, 350, 662, 21}, true, Background::Black},
+    {PanelId::Picture1, "Picture1", {0, 0, 480, 300}, false, Background::kCanvas},
+    {PanelId::Picture2, "Picture2", {0, 300, 481, 49}, true, Background::kWhite},
+    {PanelId::Picture3, "Picture3", {480, 0, 181, 349}, true, Background::kSidePanelTexture},
+    {PanelId::Picture4, "Picture4", {0, 350, 662, 21}, true, Background::kBlack},
 }};
 
 const Panel& FindPanel(PanelId id);
 
-enum class ControlKind { Label, Line, Picture };
+enum class ControlKind { kLabel, kLine, kPicture };
 
 // The controls the game's code addresses, each with the window's own name
 // for it. Every other control is only drawn.
@@ -94,14 +94,14 @@ constexpr ControlId LegendKey(int n) {
 constexpr ControlId ComputerOf(int player) {
   return static_cast<ControlId>(static_cast<int>(ControlId::kComputer1) + player - 1);
 }
-enum class FontId { Bold, Regular, Result, Default, Arrows };
-enum class Align { Left, Centre, Right };
+enum class FontId { kBold, kRegular, kResult, kDefault, kArrows };
+enum class Align { kLeft, kCentre, kRight };
 
 // How a label's box follows its text.
 enum class Sizing {
-  ToText,     // keeps its top-left corner; its width is the text's
-  Fixed,      // the box as laid out; the text aligned inside it
-  WrapFixed,  // the box as laid out; the text word-wrapped to its width
+  kToText,     // keeps its top-left corner; its width is the text's
+  kFixed,      // the box as laid out; the text aligned inside it
+  kWrapFixed,  // the box as laid out; the text word-wrapped to its width
 };
 
 struct Control {
@@ -110,10 +110,10 @@ struct Control {
   ControlKind kind;
   PanelId panel;
   Rect box;  // inside the panel's inner area; for a line, from (x, y) to (x + w, y + h)
-  FontId font = FontId::Regular;
+  FontId font = FontId::kRegular;
   Argb colour = MakeArgb(255, 255, 255);
-  Align align = Align::Left;
-  Sizing sizing = Sizing::ToText;
+  Align align = Align::kLeft;
+  Sizing sizing = Sizing::kToText;
   std::string_view text = {};
   bool visible = true;
 };

@@ -21,11 +21,11 @@ struct FontFace {
 // use the desktop's own interface font; the legend's arrows come from any
 // font that has them.
 constexpr std::array<FontFace, 5> kFaces{{
-    {FontId::Bold, "Verdana", 11, true, 0},
-    {FontId::Regular, "Verdana", 11, false, 0},
-    {FontId::Result, "Verdana", 13, true, 0},
-    {FontId::Default, "sans-serif", 11, false, 0},
-    {FontId::Arrows, "Wingdings", 11, false, U'\u2191'},
+    {FontId::kBold, "Verdana", 11, true, 0},
+    {FontId::kRegular, "Verdana", 11, false, 0},
+    {FontId::kResult, "Verdana", 13, true, 0},
+    {FontId::kDefault, "sans-serif", 11, false, 0},
+    {FontId::kArrows, "Wingdings", 11, false, U'\u2191'},
 }};
 
 }  // namespace
@@ -121,7 +121,7 @@ void WindowPainter::SetLeft(std::size_t label, int left) {
 // A label sized to its text is as wide as the text, in window pixels.
 int WindowPainter::Width(std::size_t label) const {
   const Control& control = Controls()[label];
-  if (control.sizing != Sizing::ToText) return control.box.w;
+  if (control.sizing != Sizing::kToText) return control.box.w;
   const auto& lines = state_[label].lines;
   const int device = lines.empty() ? 0 : lines.front().Width();
   return (device + scale_ - 1) / scale_;
@@ -131,9 +131,9 @@ void WindowPainter::Render(std::size_t label) {
   const Control& control = Controls()[label];
   LabelState& state = state_[label];
   state.lines.clear();
-  if (control.kind != ControlKind::Label) return;
+  if (control.kind != ControlKind::kLabel) return;
   const platform::Font& font = FontOf(control.font);
-  if (control.sizing == Sizing::WrapFixed) {
+  if (control.sizing == Sizing::kWrapFixed) {
     for (const std::string& line : font.Wrap(state.text, control.box.w * scale_)) {
       state.lines.push_back(font.Render(line));
     }
@@ -144,7 +144,7 @@ void WindowPainter::Render(std::size_t label) {
 
 Rect WindowPainter::Box(std::size_t label) const {
   const Control& control = Controls()[label];
-  if (control.sizing != Sizing::ToText) return {state_[label].left, control.box.y, control.box.w, control.box.h};
+  if (control.sizing != Sizing::kToText) return {state_[label].left, control.box.y, control.box.w, control.box.h};
   const auto& lines = state_[label].lines;
   const int height = lines.empty() ? control.box.h : (lines.front().Height() + scale_ - 1) / scale_;
   return {state_[label].left, control.box.y, Width(label), std::max(height, control.box.h)};
@@ -203,13 +203,13 @@ void WindowPainter::DrawPanel(const Panel& panel, const Rect& area) {
   if (clip.Empty()) return;
   const int x = inner.x * scale_, y = inner.y * scale_;
   switch (panel.background) {
-    case Background::Canvas: frame_.Blit(canvas_.Pixels(), x, y, clip, scale_); break;
-    case Background::White: frame_.Fill(clip, MakeArgb(255, 255, 255)); break;
-    case Background::SidePanelTexture:
+    case Background::kCanvas: frame_.Blit(canvas_.Pixels(), x, y, clip, scale_); break;
+    case Background::kWhite: frame_.Fill(clip, MakeArgb(255, 255, 255)); break;
+    case Background::kSidePanelTexture:
       frame_.Fill(clip, MakeArgb(37, 37, 87));
       frame_.Blit(pictures_.sidePanel, x, y, clip, scale_);
       break;
-    case Background::Black: frame_.Fill(clip, MakeArgb(0, 0, 0)); break;
+    case Background::kBlack: frame_.Fill(clip, MakeArgb(0, 0, 0)); break;
   }
   const auto controls = Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -224,28 +224,28 @@ void WindowPainter::DrawControl(std::size_t index, const Rect& clip) {
   const Rect inner = FindPanel(control.panel).Inner();
   const int originX = inner.x * scale_, originY = inner.y * scale_;
   switch (control.kind) {
-    case ControlKind::Picture:
+    case ControlKind::kPicture:
       frame_.Blit(pictures_.logo, originX + control.box.x * scale_, originY + control.box.y * scale_,
                   clip, scale_);
       return;
-    case ControlKind::Line:
+    case ControlKind::kLine:
       frame_.Fill(Intersect(clip, {originX + control.box.x * scale_, originY + control.box.y * scale_,
                                    control.box.w * scale_, scale_}),
                   state.colour);
       return;
-    case ControlKind::Label:
+    case ControlKind::kLabel:
       break;
   }
   const Rect box = Box(index);
   const Rect device{originX + box.x * scale_, originY + box.y * scale_, box.w * scale_, box.h * scale_};
   // Text never spills out of a fixed box.
-  const Rect textClip = control.sizing == Sizing::ToText ? clip : Intersect(clip, device);
+  const Rect textClip = control.sizing == Sizing::kToText ? clip : Intersect(clip, device);
   int top = device.y;
   for (const Image& line : state.lines) {
     int left = device.x;
-    if (control.sizing != Sizing::ToText) {
-      if (control.align == Align::Centre) left += (device.w - line.Width()) / 2;
-      if (control.align == Align::Right) left += device.w - line.Width();
+    if (control.sizing != Sizing::kToText) {
+      if (control.align == Align::kCentre) left += (device.w - line.Width()) / 2;
+      if (control.align == Align::kRight) left += device.w - line.Width();
     }
     frame_.BlendMask(line, left, top, textClip, state.colour);
     top += line.Height();

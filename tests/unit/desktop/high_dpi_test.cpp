@@ -52,7 +52,7 @@ Loaded Load(int scale) {
 void ShowOnlyLabels(WindowPainter& painter, const std::vector<std::string>& names) {
   const auto controls = Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i].kind != ControlKind::Label) continue;
+    if (controls[i].kind != ControlKind::kLabel) continue;
     painter.SetVisible(i, std::find(names.begin(), names.end(), controls[i].name) != names.end());
   }
   painter.Redraw();

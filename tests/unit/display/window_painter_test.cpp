@@ -166,7 +166,7 @@ class WindowPainterTest : public ::testing::Test {
     auto bare = MakePainter();
     const auto controls = Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-      if (controls[i].kind == ControlKind::Label) bare->SetVisible(i, false);
+      if (controls[i].kind == ControlKind::kLabel) bare->SetVisible(i, false);
     }
     bare->Redraw();
     return bare->Frame();
@@ -178,7 +178,7 @@ class WindowPainterTest : public ::testing::Test {
     auto alone = MakePainter();
     const auto controls = Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-      if (controls[i].kind == ControlKind::Label) alone->SetVisible(i, i == label);
+      if (controls[i].kind == ControlKind::kLabel) alone->SetVisible(i, i == label);
     }
     alone->SetText(label, painter_->Text(label));
     alone->Redraw();
@@ -296,7 +296,7 @@ TEST_F(WindowPainterTest, SidePanelLabelsInkStaysInTheirBoxesInTheirColours) {
   int labels = 0;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const Control& c = controls[i];
-    if (c.panel != PanelId::Picture3 || c.kind != ControlKind::Label) continue;
+    if (c.panel != PanelId::Picture3 || c.kind != ControlKind::kLabel) continue;
     ++labels;
     SCOPED_TRACE(std::string(c.name));
     const Rect box{kSideX + c.box.x, kSideY + c.box.y, c.box.w, c.box.h};
@@ -306,7 +306,7 @@ TEST_F(WindowPainterTest, SidePanelLabelsInkStaysInTheirBoxesInTheirColours) {
         player == 0 ? kWhite : Colour(kPlayerColours[static_cast<std::size_t>(player - 1)]);
     EXPECT_TRUE(InkIsTextIn(ink, colour));
     if (ink.bounds.Empty()) continue;
-    if (c.align == Align::Right && c.sizing == Sizing::Fixed) {
+    if (c.align == Align::kRight && c.sizing == Sizing::kFixed) {
       EXPECT_NEAR(ink.bounds.Right(), box.Right(), 2);
     } else {
       EXPECT_NEAR(ink.bounds.x, box.x, 2);
