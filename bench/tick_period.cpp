@@ -6,11 +6,13 @@
 // themselves took; with a file name, also every period, one a line, to see
 // where the slow ones fall.
 //
-//   bench_tick_period [--bare] [ticks [periods.txt]]
+//   bench_tick_period [--bare] [ticks [periods.txt]] [-- GAME OPTIONS]
 //
 // --bare runs the same loop on the same window with a client that does
 // nothing: the machine's own timer and scheduling noise, to set the game's
-// figures against.
+// figures against. What follows -- is the game's own command line, such as
+// --computer 1:hard,2:hard,3:hard,4:hard for four computer players thinking
+// in every tick.
 //
 // Goal: mean within 50 +- 0.25 ms, 99th percentile deviation under 3 ms.
 // Needs a display; bench/tick_period.sh gives it one of its own.
@@ -132,10 +134,10 @@ void Report(const std::vector<Clock::time_point>& stamps, const std::vector<Cloc
               longest, Ms(busyTotal) / static_cast<double>(busy.size()), Ms(busyLongest));
 }
 
-int Run(bool bare, std::size_t ticks, const char* periodsFile) {
+int Run(bool bare, std::size_t ticks, const char* periodsFile, const zorbicle::app::Options& options) {
   using namespace zorbicle;
   std::string error;
-  app::StartedGame game = app::StartGame({}, error);
+  app::StartedGame game = app::StartGame(options, error);
   if (game.form == nullptr) {
     std::cerr << "bench_tick_period: " << error << '\n';
     return 1;
@@ -155,6 +157,23 @@ int Run(bool bare, std::size_t ticks, const char* periodsFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's own options, after --.
+  int ours = argc;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--") {
+      ours = i;
+      break;
+    }
+  }
+  std::vector<const char*> gameArgs{argv[0]};
+  for (int i = ours + 1; i < argc; ++i) gameArgs.push_back(argv[i]);
+  const zorbicle::app::CommandLine commandLine =
+      zorbicle::app::ParseCommandLine(static_cast<int>(gameArgs.size()), gameArgs.data());
+  if (!commandLine.run) {
+    std::cerr << commandLine.out << commandLine.err;
+    return 2;
+  }
+  argc = ours;
   bool bare = false;
   int arg = 1;
   if (arg < argc && std::string(argv[arg]) == "--bare") {
@@ -165,14 +184,14 @@ int main(int argc, char** argv) {
   if (arg < argc) {
     const long requested = std::strtol(argv[arg++], nullptr, 10);
     if (requested < 3) {
-      std::cerr << "usage: bench_tick_period [--bare] [ticks >= 3 [periods.txt]]\n";
+      std::cerr << "usage: bench_tick_period [--bare] [ticks >= 3 [periods.txt]] [-- GAME OPTIONS]\n";
       return 2;
     }
     ticks = static_cast<std::size_t>(requested);
   }
   const char* periodsFile = arg < argc ? argv[arg] : nullptr;
   try {
-    return Run(bare, ticks, periodsFile);
+    return Run(bare, ticks, periodsFile, *commandLine.run);
   } catch (const std::exception& e) {
     std::cerr << "bench_tick_period: " << e.what() << '\n';
     return 1;

@@ -6,6 +6,8 @@
 #   idle     the game waiting for a game to be chosen
 #   playing  F4 held through xdotool, so a 4-player round runs and restarts
 #            all along
+#   computers the same with all four players steered by hard computer
+#            players, who think once in every tick
 #
 #   bench/tick_period.sh BENCH_TICK_PERIOD [RUNS] [TICKS]
 #   e.g. bench/tick_period.sh build-bench/bench/bench_tick_period 3 200
@@ -33,16 +35,18 @@ xs_start_wm
 run_once() {
   local mode=$1 pid status=0 flags=()
   [[ $mode == bare ]] && flags=(--bare)
-  h_spawn run "$bench" "${flags[@]}" "$ticks"
+  local game=()
+  [[ $mode == computers ]] && game=(-- --computer 1,2,3,4 --skill hard)
+  h_spawn run "$bench" "${flags[@]}" "$ticks" "${game[@]}"
   pid=$H_LAST_PID
-  if [[ $mode == playing ]]; then
+  if [[ $mode == playing || $mode == computers ]]; then
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
       h_alive "$pid" || break
     done
     xdotool keydown F4
   fi
   wait "$pid" || status=$?
-  [[ $mode != playing ]] || xdotool keyup F4
+  [[ $mode != playing && $mode != computers ]] || xdotool keyup F4
   h_stop "$pid"
   if [[ $status -ne 0 ]] || ! grep -q '^RESULT ' "$H_TMP/run.out"; then
     h_die "bench_tick_period failed ($status): $(cat "$H_TMP/run.out" "$H_TMP/run.err")"
@@ -52,7 +56,8 @@ run_once() {
 
 row() { printf '%-8s %-4s %9s %9s %10s %9s %11s %10s\n' "$@"; }
 row mode run mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
-for mode in bare idle playing; do
+MODES=(bare idle playing computers)
+for mode in "${MODES[@]}"; do
   : >"$H_TMP/$mode.txt"
   for ((run = 1; run <= runs; run++)); do
     run_once "$mode" >"$H_TMP/run.txt"
@@ -65,7 +70,7 @@ done
 echo
 echo "medians of $runs runs of $ticks ticks (display $DISPLAY)"
 row mode "" mean_ms sd_ms p99dev_ms max_ms tick_work_ms tick_max_ms
-for mode in bare idle playing; do
+for mode in "${MODES[@]}"; do
   medians=()
   for column in 1 2 3 4 5 6; do medians+=("$(awk -v c="$column" '{ print $c }' "$H_TMP/$mode.txt" | h_median)"); done
   row "$mode" "" "${medians[@]}"
