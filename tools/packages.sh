@@ -1,8 +1,9 @@
 # Installs the Debian packages a build needs, only those that are missing.
 # Sourced by ./run and ./test.
 
+# zlib1g-dev: the asset generator compresses the icons' PNG files with zlib.
 BUILD_PACKAGES=(g++ make cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev fonts-dejavu-core)
+  libx11-dev fonts-dejavu-core zlib1g-dev)
 # The Debian package (cmake --build build --target package) also needs these.
 PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils wmctrl

@@ -1,35 +1,87 @@
 #include "tools/asset_generator/png.h"
 
-#include <algorithm>
-#include <array>
+#include <zlib.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 namespace zorbicle::asset_generator {
 namespace {
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> kTable = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = kTable[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+constexpr std::size_t kBytesPerPixel = 4;  // RGBA
+
+// The five row filters PNG defines, in the order of their type byte.
+enum Filter : std::uint8_t { kNone, kSub, kUp, kAverage, kPaeth, kFilterCount };
+
+std::uint8_t PaethPredictor(int left, int up, int upLeft) {
+  const int p = left + up - upLeft;
+  const int pa = std::abs(p - left);
+  const int pb = std::abs(p - up);
+  const int pc = std::abs(p - upLeft);
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(left);
+  if (pb <= pc) return static_cast<std::uint8_t>(up);
+  return static_cast<std::uint8_t>(upLeft);
 }
 
-std::uint32_t Adler32(const Bytes& data) {
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  for (std::uint8_t v : data) {
-    a = (a + v) % 65521u;
-    b = (b + a) % 65521u;
+// `row` filtered against `previous` (all zeros above the first row).
+Bytes FilterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* previous,
+                std::size_t size) {
+  Bytes out(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    const int left = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
+    const int up = previous[i];
+    const int upLeft = i >= kBytesPerPixel ? previous[i - kBytesPerPixel] : 0;
+    int predicted = 0;
+    switch (filter) {
+      case kNone:
+        break;
+      case kSub:
+        predicted = left;
+        break;
+      case kUp:
+        predicted = up;
+        break;
+      case kAverage:
+        predicted = (left + up) / 2;
+        break;
+      case kPaeth:
+      case kFilterCount:
+        predicted = PaethPredictor(left, up, upLeft);
+        break;
+    }
+    out[i] = static_cast<std::uint8_t>(row[i] - predicted);
   }
-  return (b << 16) | a;
+  return out;
+}
+
+// The usual estimate of which filter deflates a row best: the smallest sum of
+// the filtered bytes read as signed differences. Ties go to the simpler one.
+std::uint64_t Cost(const Bytes& filtered) {
+  std::uint64_t sum = 0;
+  for (std::uint8_t v : filtered) sum += v < 128 ? v : 256u - v;
+  return sum;
+}
+
+Bytes Deflate(const Bytes& data) {
+  z_stream stream{};
+  // The largest window and memory zlib offers; fixed here rather than left to
+  // its defaults, so the bytes stay the same from build to build.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib: deflateInit2 failed");
+  }
+  Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("zlib: deflate did not finish");
+  return out;
 }
 
 void PutChunk(Bytes& out, const char (&type)[5], const Bytes& payload) {
@@ -37,47 +89,54 @@ void PutChunk(Bytes& out, const char (&type)[5], const Bytes& payload) {
   const std::size_t crcStart = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), payload.begin(), payload.end());
-  PutBe32(out, Crc32(out.data() + crcStart, out.size() - crcStart));
+  PutBe32(out, static_cast<std::uint32_t>(
+                   crc32(0, out.data() + crcStart, static_cast<uInt>(out.size() - crcStart))));
 }
 
 }  // namespace
 
 Bytes EncodePng(const Image& image) {
-  Bytes raw;
-  raw.reserve(static_cast<std::size_t>(image.height() * (1 + image.width() * 4)));
+  const std::size_t stride = static_cast<std::size_t>(image.width()) * kBytesPerPixel;
+  Bytes previous(stride, 0);
+  Bytes row(stride);
+  Bytes filtered;
+  filtered.reserve(static_cast<std::size_t>(image.height()) * (1 + stride));
   for (int y = 0; y < image.height(); ++y) {
-    raw.push_back(0);  // filter: none
     for (int x = 0; x < image.width(); ++x) {
       const Colour& c = image.At(x, y);
       const Rgb8 p = ToRgb8(c);
-      raw.insert(raw.end(), {p.r, p.g, p.b, ToByte(c.a * 255.0)});
+      const std::size_t at = static_cast<std::size_t>(x) * kBytesPerPixel;
+      row[at] = p.r;
+      row[at + 1] = p.g;
+      row[at + 2] = p.b;
+      row[at + 3] = ToByte(c.a * 255.0);
     }
+    Filter best = kNone;
+    Bytes bestBytes = FilterRow(kNone, row.data(), previous.data(), stride);
+    std::uint64_t bestCost = Cost(bestBytes);
+    for (int f = kSub; f < kFilterCount; ++f) {
+      const auto filter = static_cast<Filter>(f);
+      Bytes bytes = FilterRow(filter, row.data(), previous.data(), stride);
+      const std::uint64_t cost = Cost(bytes);
+      if (cost < bestCost) {
+        best = filter;
+        bestBytes = std::move(bytes);
+        bestCost = cost;
+      }
+    }
+    filtered.push_back(best);
+    filtered.insert(filtered.end(), bestBytes.begin(), bestBytes.end());
+    previous.swap(row);
   }
-
-  Bytes zlib{0x78, 0x01};
-  constexpr std::size_t kMaxBlock = 65535;
-  std::size_t pos = 0;
-  do {
-    const std::size_t len = std::min(kMaxBlock, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    zlib.push_back(last ? 1 : 0);  // BFINAL, BTYPE = 00 (stored)
-    PutLe16(zlib, static_cast<std::uint32_t>(len));
-    PutLe16(zlib, static_cast<std::uint32_t>(~len & 0xFFFFu));
-    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
-    pos += len;
-  } while (pos < raw.size());
-  PutBe32(zlib, Adler32(raw));
 
   Bytes header;
   PutBe32(header, static_cast<std::uint32_t>(image.width()));
   PutBe32(header, static_cast<std::uint32_t>(image.height()));
-  header.insert(header.end(),
-                {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter tricks, no interlace
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, row filters, no interlace
 
   Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", zlib);
+  PutChunk(out, "IDAT", Deflate(filtered));
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -1,6 +1,7 @@
-// PNG files for the desktop's icons: 8-bit RGBA, the image data stored in
-// uncompressed deflate blocks (the icons are small, and no compression
-// library is needed).
+// PNG files for the desktop's icons: 8-bit RGBA, each row filtered the way
+// that should deflate best and the whole compressed by zlib at its best
+// level, so a 256 px icon ships in kilobytes rather than its raw quarter
+// megabyte.
 #pragma once
 
 #include "tools/asset_generator/bytes.h"
