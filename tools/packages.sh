@@ -6,8 +6,10 @@ BUILD_PACKAGES=(g++ make cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-de
   libx11-dev fonts-dejavu-core zlib1g-dev)
 # The Debian package (cmake --build build --target package) also needs these.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# libpng-dev reads the asset generator's PNG files back; librsvg2-bin draws
+# the SVG icon to compare it with the PNG one.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils wmctrl
-  imagemagick "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils)
+  imagemagick "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils libpng-dev librsvg2-bin)
 
 # The fuzzer (clang with libFuzzer), the memory checker and the layout check
 # (clang-format 14): taken where the distribution has them under these names;

@@ -8,6 +8,7 @@
 //   logo.bmp               256 x 47,  8-bit palette
 //   icon32.bmp, icon16.bmp 32 x 32 and 16 x 16, 4-bit palette
 //   icons/zorbicle-<N>.png N in 16 32 48 64 128 256, RGBA, for desktop installs
+//   icons/zorbicle.svg     the same icon, scalable
 //
 // Usage: zorbicle_asset_generator <output-folder>
 //
@@ -16,6 +17,7 @@
 // sqrt (all correctly rounded), so the output does not depend on the maths
 // library either. The players' colours are the game's own (engine/model.h).
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,24 +47,9 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Draws every picture into `dir`; false if a file could not be written.
+bool DrawAll(const std::filesystem::path& dir) {
   namespace gen = zorbicle::asset_generator;
-  if (argc != 2) {
-    std::cerr << "usage: " << (argc > 0 ? argv[0] : "zorbicle_asset_generator")
-              << " <output-folder>\n";
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(dir / "icons", error);
-  if (error) {
-    std::cerr << "zorbicle_asset_generator: cannot create " << (dir / "icons") << ": "
-              << error.message() << "\n";
-    return 1;
-  }
-
   bool ok = true;
   ok &= WriteFile(dir / "arena_background.bmp", gen::EncodeBmp(gen::DrawArenaBackground()));
   const gen::IndexedPicture panel = gen::DrawSidePanel();
@@ -81,5 +68,33 @@ int main(int argc, char** argv) {
     ok &= WriteFile(dir / "icons" / ("zorbicle-" + std::to_string(size) + ".png"),
                     gen::EncodePng(gen::DrawIcon(size, true)));
   }
-  return ok ? 0 : 1;
+  const std::string svg = gen::DrawIconSvg();
+  ok &= WriteFile(dir / "icons" / "zorbicle.svg", Bytes(svg.begin(), svg.end()));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << (argc > 0 ? argv[0] : "zorbicle_asset_generator")
+              << " <output-folder>\n";
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(dir / "icons", error);
+  if (error) {
+    std::cerr << "zorbicle_asset_generator: cannot create " << (dir / "icons") << ": "
+              << error.message() << "\n";
+    return 1;
+  }
+
+  try {
+    return DrawAll(dir) ? 0 : 1;
+  } catch (const std::exception& e) {
+    // A picture its drawing cannot make as designed, or zlib failing.
+    std::cerr << "zorbicle_asset_generator: " << e.what() << "\n";
+    return 1;
+  }
 }

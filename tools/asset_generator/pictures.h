@@ -2,6 +2,7 @@
 // procedural with fixed seeds, so each run draws the same pixels.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/asset_generator/canvas.h"
@@ -33,6 +34,10 @@ IndexedPicture DrawLogo();
 // towards each other on a dark tile; rounded and transparent outside the
 // corners where `roundedCorners` (icon.cpp).
 Image DrawIcon(int size, bool roundedCorners);
+
+// The icon as an SVG document, scalable: the same cells and colours as
+// DrawIcon's large sizes, in a viewBox of 8 x 8 cells (icon_svg.cpp).
+std::string DrawIconSvg();
 
 // The colours a 16-colour icon of `size` must keep exactly: the two heads
 // and their bright cores.
