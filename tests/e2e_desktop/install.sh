@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts under a prefix: the program, a desktop entry
 # that shows under Games, its software-centre metadata, the icon at every size
-# desktops ask for (each PNG of the size its folder names), the manual page
-# and the licence, and nothing else.
+# desktops ask for (each PNG of the size its folder names) and scalable (an
+# SVG), the manual page and the licence, and nothing else.
 #
 # Usage: install.sh BUILD_DIR [CMAKE]
 BUILD=${1:?usage: $0 build-dir [cmake]}
@@ -10,7 +10,7 @@ CMAKE=${2:-cmake}
 # shellcheck source=../../tools/harness/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/harness/common.sh"
 
-h_skip_without identify "$CMAKE"
+h_skip_without identify file "$CMAKE"
 
 PREFIX=$H_TMP/prefix
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$H_TMP/install.out" 2>"$H_TMP/install.err" ||
@@ -18,7 +18,8 @@ PREFIX=$H_TMP/prefix
 
 SIZES=(16 32 48 64 128 256)
 expected=(bin/zorbicle share/applications/zorbicle.desktop share/man/man6/zorbicle.6
-  share/metainfo/io.github.zorbicle.Zorbicle.metainfo.xml share/doc/zorbicle/copyright)
+  share/metainfo/io.github.zorbicle.Zorbicle.metainfo.xml share/doc/zorbicle/copyright
+  share/icons/hicolor/scalable/apps/zorbicle.svg)
 for size in "${SIZES[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/zorbicle.png"); done
 
 for file in "${expected[@]}"; do
@@ -57,6 +58,10 @@ for size in "${SIZES[@]}"; do
   h_expect_eq "format and size of the ${size}x$size icon" "PNG ${size}x$size" \
     "$(identify -format '%m %wx%h\n' "$icon" 2>&1 | head -n 1)"
 done
+svg=$PREFIX/share/icons/hicolor/scalable/apps/zorbicle.svg
+if [[ -f $svg ]]; then
+  h_expect_eq "type of the scalable icon" image/svg+xml "$(file -b --mime-type "$svg")"
+fi
 
 man=$PREFIX/share/man/man6/zorbicle.6
 if [[ -f $man ]]; then

@@ -50,6 +50,7 @@ expected=(
   usr/share/man/man6/zorbicle.6.gz
   usr/share/doc/zorbicle/copyright
   usr/share/doc/zorbicle/changelog.gz
+  usr/share/icons/hicolor/scalable/apps/zorbicle.svg
 )
 for size in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x$size/apps/zorbicle.png"); done
 for file in "${expected[@]}"; do
@@ -99,6 +100,8 @@ if [[ -f $desktop ]]; then
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [[ -f $ROOT/usr/share/icons/hicolor/256x256/apps/$icon.png ]] ||
     h_fail "no icon '$icon' in the hicolor theme"
+  [[ -f $ROOT/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] ||
+    h_fail "no scalable icon '$icon' in the hicolor theme"
 fi
 if [[ -f $metainfo ]]; then
   appstreamcli validate --no-net --strict "$metainfo" >"$TMP/appstream.log" 2>&1 ||
