@@ -56,8 +56,9 @@ class Board {
 // more heads tie for it.
 struct Territory {
   std::array<int, kMaxPlayers> cells{};  // by head index, as the heads were given
-  // Heads whose spaces touch share a group number: one can still reach the
-  // other. A head alone in its group is sealed off from the rest for good.
+  // Heads whose spaces are joined share a group number, a head joining the
+  // cells on all its sides. A head alone in its group is sealed off from the
+  // others for good.
   std::array<std::uint8_t, kMaxPlayers> group{};
   bool Touching(int a, int b) const { return group[a] == group[b]; }
 };
