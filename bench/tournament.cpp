@@ -13,6 +13,8 @@
 // mover that never steps into a taken cell when a free one is beside it, and
 // a greedy wall-hugger. The exit status is 1 only if a round breaks a rule of
 // play (a queue longer than one request when a tick starts).
+#include <time.h>
+
 #include <algorithm>
 #include <bitset>
 #include <chrono>
@@ -26,8 +28,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <time.h>
 
 #include "engine/canvas.h"
 #include "engine/computer_player.h"
@@ -179,11 +179,16 @@ constexpr std::array<const char*, 5> kKindNames{"easy", "normal", "hard", "rando
 
 std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
   switch (kind) {
-    case Kind::Easy: return std::make_unique<ComputerSeat>(player, Skill::Easy, seed);
-    case Kind::Normal: return std::make_unique<ComputerSeat>(player, Skill::Normal, seed);
-    case Kind::Hard: return std::make_unique<ComputerSeat>(player, Skill::Hard, seed);
-    case Kind::Random: return std::make_unique<RandomMover>(player, seed);
-    case Kind::Hugger: return std::make_unique<WallHugger>(player);
+    case Kind::Easy:
+      return std::make_unique<ComputerSeat>(player, Skill::Easy, seed);
+    case Kind::Normal:
+      return std::make_unique<ComputerSeat>(player, Skill::Normal, seed);
+    case Kind::Hard:
+      return std::make_unique<ComputerSeat>(player, Skill::Hard, seed);
+    case Kind::Random:
+      return std::make_unique<RandomMover>(player, seed);
+    case Kind::Hugger:
+      return std::make_unique<WallHugger>(player);
   }
   return nullptr;
 }
@@ -256,7 +261,8 @@ class Table {
       if (!model.Players(p).Dead) result.winner = p;
     }
     for (int x = 1; x <= zorbicle::kArenaColumns; ++x) {
-      for (int y = 1; y <= zorbicle::kArenaRows; ++y) result.filled += model.Arena(x, y) != 0 ? 1 : 0;
+      for (int y = 1; y <= zorbicle::kArenaRows; ++y)
+        result.filled += model.Arena(x, y) != 0 ? 1 : 0;
     }
     return result;
   }
@@ -327,8 +333,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--quick") {
-      options.rounds = 4;
-      options.fourRounds = 2;
+      options.rounds = 2;  // one round in each seat
+      options.fourRounds = 1;
     } else if (arg == "--rounds" && hasValue) {
       options.rounds = std::atoi(argv[++i]);
     } else if (arg == "--four-rounds" && hasValue) {
@@ -343,9 +349,9 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<std::pair<Kind, Kind>> pairings{
-      {Kind::Hard, Kind::Normal},   {Kind::Normal, Kind::Easy},   {Kind::Hard, Kind::Easy},
-      {Kind::Hard, Kind::Hugger},   {Kind::Normal, Kind::Hugger}, {Kind::Easy, Kind::Hugger},
-      {Kind::Hard, Kind::Random},   {Kind::Normal, Kind::Random}, {Kind::Easy, Kind::Random},
+      {Kind::Hard, Kind::Normal}, {Kind::Normal, Kind::Easy},   {Kind::Hard, Kind::Easy},
+      {Kind::Hard, Kind::Hugger}, {Kind::Normal, Kind::Hugger}, {Kind::Easy, Kind::Hugger},
+      {Kind::Hard, Kind::Random}, {Kind::Normal, Kind::Random}, {Kind::Easy, Kind::Random},
   };
   std::array<Times, kKindNames.size()> times;
   Table table;
@@ -358,15 +364,17 @@ int main(int argc, char** argv) {
               "ticks/round");
   for (std::size_t pi = 0; pi < pairings.size(); ++pi) {
     const auto [a, b] = pairings[pi];
-    const std::string name =
-        std::string(kKindNames[static_cast<std::size_t>(a)]) + "-" + kKindNames[static_cast<std::size_t>(b)];
+    const std::string name = std::string(kKindNames[static_cast<std::size_t>(a)]) + "-" +
+                             kKindNames[static_cast<std::size_t>(b)];
     if (!options.only.empty() && options.only != name) continue;
     int winsA = 0, winsB = 0, draws = 0;
     std::int64_t ticks = 0;
     for (int r = 0; r < options.rounds; ++r) {
       const bool aFirst = r % 2 == 0;
       const std::vector<Kind> kinds = aFirst ? std::vector<Kind>{a, b} : std::vector<Kind>{b, a};
-      const RoundResult result = table.Play(kinds, Mix(options.seed * 1000003 + pi * 7919 + static_cast<std::uint64_t>(r)), times, nullptr);
+      const RoundResult result =
+          table.Play(kinds, Mix(options.seed * 1000003 + pi * 7919 + static_cast<std::uint64_t>(r)),
+                     times, nullptr);
       broken |= result.queueOverflow;
       ticks += result.ticks;
       if (result.winner == 0) {
@@ -377,7 +385,10 @@ int main(int argc, char** argv) {
         ++winsB;
       }
     }
-    std::printf("%-22s %-40s %-40s %-40s %.0f\n", (std::string(kKindNames[static_cast<std::size_t>(a)]) + " vs " + kKindNames[static_cast<std::size_t>(b)]).c_str(),
+    std::printf("%-22s %-40s %-40s %-40s %.0f\n",
+                (std::string(kKindNames[static_cast<std::size_t>(a)]) + " vs " +
+                 kKindNames[static_cast<std::size_t>(b)])
+                    .c_str(),
                 Rate(winsA, options.rounds).c_str(), Rate(winsB, options.rounds).c_str(),
                 Rate(draws, options.rounds).c_str(),
                 options.rounds ? static_cast<double>(ticks) / options.rounds : 0.0);
@@ -401,13 +412,16 @@ int main(int argc, char** argv) {
       double total = 0;
       for (double f : fill) total += f;
       std::sort(fill.begin(), fill.end());
-      std::printf("\nfour hard players, %d rounds: cells filled when the round ends: mean %.1f %%, "
-                  "lowest %.1f %%, median %.1f %%; wins by seat 1-4: %d %d %d %d, no-one %d\n",
-                  options.fourRounds, 100 * total / static_cast<double>(fill.size()), 100 * fill.front(),
-                  100 * fill[fill.size() / 2], wins[1], wins[2], wins[3], wins[4], wins[0]);
+      std::printf(
+          "\nfour hard players, %d rounds: cells filled when the round ends: mean %.1f %%, "
+          "lowest %.1f %%, median %.1f %%; wins by seat 1-4: %d %d %d %d, no-one %d\n",
+          options.fourRounds, 100 * total / static_cast<double>(fill.size()), 100 * fill.front(),
+          100 * fill[fill.size() / 2], wins[1], wins[2], wins[3], wins[4], wins[0]);
       const Summary s = Summarise(fourTogether.us);
-      std::printf("four hard players' thinking per tick, together: mean %.0f us, p99 %.0f us, max %.0f us\n",
-                  s.mean, s.p99, s.max);
+      std::printf(
+          "four hard players' thinking per tick, together: mean %.0f us, p99 %.0f us, max %.0f "
+          "us\n",
+          s.mean, s.p99, s.max);
     }
   }
 

@@ -56,10 +56,10 @@ ai::SearchLimits LimitsFor(Skill skill) {
 }
 
 // How the easy player plays.
-constexpr int kEasyGlance = 24;       // cells it sizes up on each side before turning
-constexpr int kEasyMisjudge = 15;     // percent of turns that go to the wrong side
-constexpr int kEasyWander = 3;        // percent of ticks with a turn for no reason
-constexpr int kEasyMostWarning = 3;   // it sees a wall coming at most this many cells ahead
+constexpr int kEasyGlance = 24;      // cells it sizes up on each side before turning
+constexpr int kEasyMisjudge = 15;    // percent of turns that go to the wrong side
+constexpr int kEasyWander = 3;       // percent of ticks with a turn for no reason
+constexpr int kEasyMostWarning = 3;  // it sees a wall coming at most this many cells ahead
 
 }  // namespace
 
@@ -77,7 +77,8 @@ struct ComputerPlayer::Mind {
 ComputerPlayer::ComputerPlayer(int player, Skill skill, std::uint64_t seed)
     : player_(player),
       skill_(skill),
-      mind_(std::make_unique<Mind>(seed ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(player)))) {
+      mind_(std::make_unique<Mind>(seed ^
+                                   (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(player)))) {
   Reset();
 }
 
@@ -102,7 +103,8 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   } else {
     const ai::Choice choice = mind_->lookahead.Choose(position, me, LimitsFor(skill_));
     if (choice.count > 0) {
-      wanted = choice.best[static_cast<std::size_t>(choice.count == 1 ? 0 : mind_->random.Below(choice.count))];
+      wanted = choice.best[static_cast<std::size_t>(
+          choice.count == 1 ? 0 : mind_->random.Below(choice.count))];
     }
   }
   if (wanted == present || wanted == ai::Opposite(present)) return std::nullopt;
@@ -143,14 +145,15 @@ Heading ComputerPlayer::Mind::Easy(const ai::Position& position, int me) {
   std::array<int, 3> room{};
   int best = 0;
   for (int i = 0; i < freeCount; ++i) {
-    room[static_cast<std::size_t>(i)] =
-        analyser.Reachable(board, static_cast<Cell>(head + kStep[free[static_cast<std::size_t>(i)]]), kEasyGlance);
+    room[static_cast<std::size_t>(i)] = analyser.Reachable(
+        board, static_cast<Cell>(head + kStep[free[static_cast<std::size_t>(i)]]), kEasyGlance);
     if (room[static_cast<std::size_t>(i)] > room[static_cast<std::size_t>(best)]) best = i;
   }
   std::array<int, 3> ties{};
   int tieCount = 0;
   for (int i = 0; i < freeCount; ++i) {
-    if (room[static_cast<std::size_t>(i)] == room[static_cast<std::size_t>(best)]) ties[static_cast<std::size_t>(tieCount++)] = i;
+    if (room[static_cast<std::size_t>(i)] == room[static_cast<std::size_t>(best)])
+      ties[static_cast<std::size_t>(tieCount++)] = i;
   }
   int pick = ties[static_cast<std::size_t>(random.Below(tieCount))];
   if (freeCount > 1 && random.Chance(kEasyMisjudge)) pick = random.Below(freeCount);

@@ -32,8 +32,9 @@ Position Position::FromModel(const GameModel& model) {
     const std::size_t i = At(p - 1);
     position.alive[i] = !player.Dead && ArenaGrid::Contains(player.X, player.Y);
     position.head[i] = position.alive[i] ? CellAt(player.X, player.Y) : Cell{0};
-    position.direction[i] =
-        player.Direction >= kUp && player.Direction <= kLeft ? static_cast<Heading>(player.Direction) : kUp;
+    position.direction[i] = player.Direction >= kUp && player.Direction <= kLeft
+                                ? static_cast<Heading>(player.Direction)
+                                : kUp;
     // A live head always stands on a cell it has written.
     if (position.alive[i]) position.board.Take(position.head[i]);
   }
@@ -151,7 +152,8 @@ int Lookahead::Evaluate() {
     if (p == me_ || s < 0) continue;
     bool fighting = false;
     for (int q = 0; q < pos.playerCount; ++q) {
-      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)])) fighting = true;
+      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)]))
+        fighting = true;
     }
     theirs = std::max(theirs, fighting ? territory.cells[At(s)]
                                        : analyser_.UsableSpace(pos.board, pos.head[At(p)]));
@@ -366,11 +368,13 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     if (p == me_ || slot[At(p)] < 0 || !territory.Touching(slot[At(me_)], slot[At(p)])) continue;
     alone = false;
     const Cell theirs = position_.head[At(p)];
-    const int distance = std::abs(ColumnOf(ours) - ColumnOf(theirs)) + std::abs(RowOf(ours) - RowOf(theirs));
+    const int distance =
+        std::abs(ColumnOf(ours) - ColumnOf(theirs)) + std::abs(RowOf(ours) - RowOf(theirs));
     if (distance <= limits.rivalReach) near[At(nearCount++)] = {distance, p};
   }
   for (int i = 1; i < nearCount; ++i) {  // a handful at most
-    for (int j = i; j > 0 && near[At(j)] < near[At(j - 1)]; --j) std::swap(near[At(j)], near[At(j - 1)]);
+    for (int j = i; j > 0 && near[At(j)] < near[At(j - 1)]; --j)
+      std::swap(near[At(j)], near[At(j - 1)]);
   }
   for (int i = 0; i < nearCount && i < limits.maxRivals; ++i) rival_[At(near[At(i)].second)] = true;
 

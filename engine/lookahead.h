@@ -34,11 +34,11 @@ struct Position {
 };
 
 struct SearchLimits {
-  int maxDepth = 1;           // ticks looked ahead, at most
-  std::int64_t budget = 0;    // cells the flood fills may look at for one decision
-  int maxRivals = 1;          // rival heads whose every reply is tried
-  int rivalReach = 16;        // a rival further than this (steps, walls ignored) stands still
-  int aloneDepth = 1;         // ticks looked ahead when sealed off from every rival
+  int maxDepth = 1;         // ticks looked ahead, at most
+  std::int64_t budget = 0;  // cells the flood fills may look at for one decision
+  int maxRivals = 1;        // rival heads whose every reply is tried
+  int rivalReach = 16;      // a rival further than this (steps, walls ignored) stands still
+  int aloneDepth = 1;       // ticks looked ahead when sealed off from every rival
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -75,7 +75,8 @@ class Lookahead {
   using Moves = std::array<Heading, 3>;
 
   int MovesOf(int player, Moves& moves) const;
-  void Play(const std::array<Heading, kMaxPlayers>& headings, const std::array<bool, kMaxPlayers>& moving);
+  void Play(const std::array<Heading, kMaxPlayers>& headings,
+            const std::array<bool, kMaxPlayers>& moving);
   void TakeBack(std::size_t mark);
   bool OverBudget();
 

@@ -18,7 +18,8 @@ constexpr std::size_t At(int c) { return static_cast<std::size_t>(c); }
 // changes it.
 constexpr std::array<std::uint8_t, kBoardCells> kColour = [] {
   std::array<std::uint8_t, kBoardCells> colour{};
-  for (int c = 0; c < kBoardCells; ++c) colour[At(c)] = static_cast<std::uint8_t>((c % kBoardWidth + c / kBoardWidth) & 1);
+  for (int c = 0; c < kBoardCells; ++c)
+    colour[At(c)] = static_cast<std::uint8_t>((c % kBoardWidth + c / kBoardWidth) & 1);
   return colour;
 }();
 

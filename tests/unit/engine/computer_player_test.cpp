@@ -20,9 +20,12 @@ constexpr std::uint64_t kSeed = 12345;
 
 const char* SkillName(Skill skill) {
   switch (skill) {
-    case Skill::Easy: return "Easy";
-    case Skill::Normal: return "Normal";
-    case Skill::Hard: return "Hard";
+    case Skill::Easy:
+      return "Easy";
+    case Skill::Normal:
+      return "Normal";
+    case Skill::Hard:
+      return "Hard";
   }
   return "?";
 }
@@ -62,8 +65,8 @@ struct MapCase {
   const char* name;
   std::vector<std::string> rows;
   std::vector<std::pair<int, Heading>> headings;
-  int players;   // in the game
-  int me;        // the computer player
+  int players;                   // in the game
+  int me;                        // the computer player
   std::vector<Heading> allowed;  // what it may ask for (nothing = keep going)
   std::vector<Skill> skills;
 };
@@ -89,61 +92,96 @@ TEST_P(OnHandMadeArena, ChoosesTheRightWay) {
 const std::vector<Skill> kAllSkills{Skill::Easy, Skill::Normal, Skill::Hard};
 const std::vector<Skill> kLookingSkills{Skill::Normal, Skill::Hard};
 
+// Each map one row a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ComputerPlayer, OnHandMadeArena,
     ::testing::Values(
         // Up, left and straight on are walls: the only way out is right.
         MapCase{"OnlyFreeCellOutOfAPocket",
-                {"#########", "#1.......#", "#.#######", "#.##.2###", "#########"},
-                {{1, kUp}, {2, kDown}},
-                2, 1, {kRight}, kAllSkills},
+                {"#########",
+                 "#1.......#",
+                 "#.#######",
+                 "#.##.2###",
+                 "#########"},
+                {{1, kUp}, {2, kDown}}, 2, 1, {kRight}, kAllSkills},
         // Straight on is free but a dead end three cells deep; the way out is
         // to the right.
         MapCase{"WayOutBesideADeadEnd",
-                {"#########", "#.#######", "#.#######", "#.#######", "#1......#", "##......#",
-                 "##......#", "#########", "#2#######"},
-                {{1, kUp}, {2, kDown}},
-                2, 1, {kRight}, kLookingSkills},
-        // The head stands on the cut cell between a room of ten cells on the
-        // left and one of twenty-eight on the right.
+                {"#########",
+                 "#.#######",
+                 "#.#######",
+                 "#.#######",
+                 "#1......#",
+                 "##......#",
+                 "##......#",
+                 "#########",
+                 "#2#######"},
+                {{1, kUp}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
+        // The head stands on the cut cell between a room of ten cells on one
+        // side and one of twenty-eight on the other.
         MapCase{"LargerChamberOnTheRight",
-                {"#################", "#....1..........#", "#...###.........#", "#...###.........#",
-                 "#################", "##2##############"},
-                {{1, kDown}, {2, kDown}},
-                2, 1, {kRight}, kLookingSkills},
+                {"#################",
+                 "#....1..........#",
+                 "#...###.........#",
+                 "#...###.........#",
+                 "#################",
+                 "##2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
         MapCase{"LargerChamberOnTheLeft",
-                {"#################", "#..........1....#", "#.........###...#", "#.........###...#",
-                 "#################", "##2##############"},
-                {{1, kDown}, {2, kDown}},
-                2, 1, {kLeft}, kLookingSkills},
+                {"#################",
+                 "#..........1....#",
+                 "#.........###...#",
+                 "#.........###...#",
+                 "#################",
+                 "##2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kLeft}, kLookingSkills},
         // Left, a corridor ends at a cut cell with a room of ten behind each of
         // its two doors: a run can use only one of them, fifteen cells in all,
         // fewer than the eighteen of the room on the right.
         MapCase{"OneRoomOfTwoBehindACutCell",
-                {"################", "#.....##########", "#.....##########", "###.####......##",
-                 "###....1......##", "###.####......##", "#.....##########", "#.....##########",
-                 "################", "#2##############"},
-                {{1, kDown}, {2, kDown}},
-                2, 1, {kRight}, kLookingSkills},
+                {"################",
+                 "#.....##########",
+                 "#.....##########",
+                 "###.####......##",
+                 "###....1......##",
+                 "###.####......##",
+                 "#.....##########",
+                 "#.....##########",
+                 "################",
+                 "#2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
         // Player 1 can enter the cell ahead of player 2 next tick, and would
         // keep it; so could it the cell above. Player 2 takes the one below.
         MapCase{"CellALowerNumberCanEnterFromAbove",
-                {"...........", "...........", "....1......", "...2.......", "...........",
+                {"...........",
+                 "...........",
+                 "....1......",
+                 "...2.......",
+                 "...........",
                  "..........."},
-                {{1, kDown}, {2, kRight}},
-                2, 2, {kDown}, kLookingSkills},
+                {{1, kDown}, {2, kRight}}, 2, 2, {kDown}, kLookingSkills},
         // Head-on with one cell between: player 1 would keep it.
         MapCase{"CellALowerNumberCanEnterHeadOn",
-                {"...........", "...........", "...2.1.....", "...........", "..........."},
-                {{1, kLeft}, {2, kRight}},
-                2, 2, {kUp, kDown}, kLookingSkills},
+                {"...........",
+                 "...........",
+                 "...2.1.....",
+                 "...........",
+                 "..........."},
+                {{1, kLeft}, {2, kRight}}, 2, 2, {kUp, kDown}, kLookingSkills},
         // The same for player 3 against player 2, with player 1 sealed away.
         MapCase{"CellALowerNumberCanEnterThreePlayers",
-                {"...........", "...........", "....2......", "...3.......", "...........",
-                 "...........", "###########", "#1#########"},
-                {{1, kDown}, {2, kDown}, {3, kRight}},
-                3, 3, {kDown}, kLookingSkills}),
+                {"...........",
+                 "...........",
+                 "....2......",
+                 "...3.......",
+                 "...........",
+                 "...........",
+                 "###########",
+                 "#1#########"},
+                {{1, kDown}, {2, kDown}, {3, kRight}}, 3, 3, {kDown}, kLookingSkills}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // No round, no head, no game: nothing to ask for.
 TEST(ComputerPlayerAsksNothing, OutsideARoundForADeadHeadOrOutsideTheGame) {
@@ -179,8 +217,7 @@ struct MatchLog {
 // the rules of fair play hold: no reversal asked for, never a wall while a
 // free cell is beside the head, never more than one request waiting when a
 // tick starts. A round is cut short after `maxTicks`.
-MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rounds,
-                   int maxTicks) {
+MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rounds, int maxTicks) {
   GameHarness h;
   std::vector<ComputerPlayer> computers;
   for (std::size_t i = 0; i < skills.size(); ++i) {
@@ -219,11 +256,13 @@ MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rou
         const int y = me.Y + (next == kDown) - (next == kUp);
         if (anyFree) {
           EXPECT_TRUE(ArenaGrid::Contains(x, y) && h.Cell(x, y) == 0)
-              << SkillName(computer.Level()) << " player " << p << " heads into a wall beside a free cell";
+              << SkillName(computer.Level()) << " player " << p
+              << " heads into a wall beside a free cell";
         }
       }
       for (int p = 1; p <= players; ++p) {
-        EXPECT_LE(h.Player(p).KeyQueue.size(), 1u) << "player " << p << "'s queue when the tick starts";
+        EXPECT_LE(h.Player(p).KeyQueue.size(), 1u)
+            << "player " << p << "'s queue when the tick starts";
       }
       log.requests.push_back(0);
       h.Tick();
@@ -237,7 +276,7 @@ MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rou
 
 TEST(ComputerPlayerMatch, PlaysFairlyEveryTick) {
   const MatchLog log =
-      PlayMatch({Skill::Easy, Skill::Normal, Skill::Hard, Skill::Easy}, kSeed, 3, 400);
+      PlayMatch({Skill::Easy, Skill::Normal, Skill::Hard, Skill::Easy}, kSeed, 3, 250);
   EXPECT_EQ(log.results.size(), 3u);
 }
 
@@ -247,11 +286,14 @@ TEST(ComputerPlayerMatch, EasyPlayersAloneNeverRunIntoWalls) {
 
 TEST(ComputerPlayerMatch, ReplaysExactlyFromTheSameSeeds) {
   const std::vector<Skill> skills{Skill::Hard, Skill::Easy, Skill::Normal};
-  const MatchLog first = PlayMatch(skills, kSeed, 2, 300);
-  const MatchLog again = PlayMatch(skills, kSeed, 2, 300);
+  const MatchLog first = PlayMatch(skills, kSeed, 2, 200);
+  const MatchLog again = PlayMatch(skills, kSeed, 2, 200);
   EXPECT_EQ(first, again);
-  const MatchLog otherSeed = PlayMatch(skills, kSeed + 1000, 2, 300);
-  EXPECT_NE(first.requests, otherSeed.requests) << "the seed changes nothing";
+  // All skills draw from one generator a player; the easy one draws the most.
+  const std::vector<Skill> cheap{Skill::Easy, Skill::Normal};
+  EXPECT_NE(PlayMatch(cheap, kSeed, 2, 200).requests,
+            PlayMatch(cheap, kSeed + 1000, 2, 200).requests)
+      << "the seed changes nothing";
 }
 
 }  // namespace

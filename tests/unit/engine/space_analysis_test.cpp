@@ -50,7 +50,9 @@ TEST_P(TerritorySplit, CountsCellsEachHeadReachesFirst) {
   Drawn drawn = Draw(c.rows);
   SpaceAnalyser analyser;
   const Territory territory = analyser.SplitTerritory(drawn.board, drawn.heads);
-  for (std::size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(territory.cells[i], c.cells[i]) << "head " << i + 1;
+  for (std::size_t i = 0; i < c.cells.size(); ++i) {
+    EXPECT_EQ(territory.cells[i], c.cells[i]) << "head " << i + 1;
+  }
   EXPECT_EQ(territory.Touching(0, 1), c.touching);
 }
 
@@ -83,21 +85,37 @@ TEST_P(UsableSpace, OneRunThroughTheChambers) {
   EXPECT_EQ(analyser.UsableSpace(drawn.board, drawn.heads.at(0)), c.usable);
 }
 
+// Each map one row a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SpaceAnalysis, UsableSpace,
     ::testing::Values(
         // A 3 x 3 room holds five cells of one colour and four of the other:
         // entered on a corner it is filled, entered mid-side one cell stays.
-        SpaceCase{"RoomEnteredAtACorner", {"1##", "...", "...", "..."}, 9},
-        SpaceCase{"RoomEnteredMidSide", {"#1#", "...", "...", "..."}, 8},
+        SpaceCase{"RoomEnteredAtACorner",
+                  {"1##",
+                   "...",
+                   "...",
+                   "..."}, 9},
+        SpaceCase{"RoomEnteredMidSide",
+                  {"#1#",
+                   "...",
+                   "...",
+                   "..."}, 8},
         // A corridor to a cut cell with a door to a room of six on each side:
         // the run gets one of them, nine cells in all.
         SpaceCase{"OneOfTwoRoomsBehindACutCell",
-                  {"...#", "...#", "#.##", "#..1", "#.##", "...#", "...#"},
-                  9},
+                  {"...#",
+                   "...#",
+                   "#.##",
+                   "#..1",
+                   "#.##",
+                   "...#",
+                   "...#"}, 9},
         // The head's own cell cuts: left three, right five, never both.
         SpaceCase{"HeadBetweenTwoCorridors", {"...1....."}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace zorbicle::ai
