@@ -5,6 +5,7 @@
 // it.
 #include "engine/computer_player.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/lookahead.h"
@@ -86,7 +87,10 @@ ComputerPlayer::~ComputerPlayer() = default;
 ComputerPlayer::ComputerPlayer(ComputerPlayer&&) noexcept = default;
 ComputerPlayer& ComputerPlayer::operator=(ComputerPlayer&&) noexcept = default;
 
-void ComputerPlayer::Reset() { mind_->warning = mind_->random.Below(kEasyMostWarning + 1); }
+void ComputerPlayer::Reset() {
+  mind_->lookahead.Forget();
+  mind_->warning = mind_->random.Below(kEasyMostWarning + 1);
+}
 
 std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   if (model.State != GameState::Playing || player_ < 1 || player_ > model.PlayerCount) {
@@ -115,49 +119,46 @@ Heading ComputerPlayer::Mind::Easy(const ai::Position& position, int me) {
   const Board& board = position.board;
   const Cell head = position.head[static_cast<std::size_t>(me)];
   const Heading present = position.direction[static_cast<std::size_t>(me)];
+  const auto next = [head](Heading h) { return static_cast<Cell>(head + kStep[h]); };
 
   std::array<Heading, 3> free{};
-  int freeCount = 0;
+  std::size_t freeCount = 0;
   for (Heading h : ai::kHeadings) {
-    if (h != ai::Opposite(present) && board.Free(static_cast<Cell>(head + kStep[h]))) {
-      free[static_cast<std::size_t>(freeCount++)] = h;
-    }
+    if (h != ai::Opposite(present) && board.Free(next(h))) free[freeCount++] = h;
   }
   if (freeCount == 0) return present;
 
   // How far ahead the way is clear, as far as it looks.
   int clear = 0;
-  for (Cell c = static_cast<Cell>(head + kStep[present]); clear <= warning && board.Free(c);
+  for (Cell c = next(present); clear <= warning && board.Free(c);
        c = static_cast<Cell>(c + kStep[present])) {
     ++clear;
   }
-  const bool aheadFree = clear > 0;
-  if (clear > warning || (aheadFree && freeCount == 1)) {
+  Heading turn = present;
+  if (clear > warning || (clear > 0 && freeCount == 1)) {
     // Nothing to see ahead: on it goes, but for the odd turn for no reason.
     if (!random.Chance(kEasyWander)) return present;
-    const Heading turn = free[static_cast<std::size_t>(random.Below(freeCount))];
-    if (turn != present) warning = random.Below(kEasyMostWarning + 1);
-    return turn;
+    turn = free[static_cast<std::size_t>(random.Below(static_cast<int>(freeCount)))];
+  } else {
+    // A wall ahead: size up each way at a glance and take the roomier, or
+    // now and then another.
+    std::array<int, 3> room{};
+    int most = 0;
+    for (std::size_t i = 0; i < freeCount; ++i) {
+      room[i] = analyser.Reachable(board, next(free[i]), kEasyGlance);
+      most = std::max(most, room[i]);
+    }
+    std::array<Heading, 3> roomiest{};
+    std::size_t roomiestCount = 0;
+    for (std::size_t i = 0; i < freeCount; ++i) {
+      if (room[i] == most) roomiest[roomiestCount++] = free[i];
+    }
+    turn = roomiest[static_cast<std::size_t>(random.Below(static_cast<int>(roomiestCount)))];
+    if (freeCount > 1 && random.Chance(kEasyMisjudge)) {
+      turn = free[static_cast<std::size_t>(random.Below(static_cast<int>(freeCount)))];
+    }
   }
-
-  // A wall ahead: size up each way at a glance and take the roomier, or now
-  // and then the other.
-  std::array<int, 3> room{};
-  int best = 0;
-  for (int i = 0; i < freeCount; ++i) {
-    room[static_cast<std::size_t>(i)] = analyser.Reachable(
-        board, static_cast<Cell>(head + kStep[free[static_cast<std::size_t>(i)]]), kEasyGlance);
-    if (room[static_cast<std::size_t>(i)] > room[static_cast<std::size_t>(best)]) best = i;
-  }
-  std::array<int, 3> ties{};
-  int tieCount = 0;
-  for (int i = 0; i < freeCount; ++i) {
-    if (room[static_cast<std::size_t>(i)] == room[static_cast<std::size_t>(best)])
-      ties[static_cast<std::size_t>(tieCount++)] = i;
-  }
-  int pick = ties[static_cast<std::size_t>(random.Below(tieCount))];
-  if (freeCount > 1 && random.Chance(kEasyMisjudge)) pick = random.Below(freeCount);
-  const Heading turn = free[static_cast<std::size_t>(pick)];
+  // After a turn it is caught off guard anew, by a wall near or far.
   if (turn != present) warning = random.Below(kEasyMostWarning + 1);
   return turn;
 }

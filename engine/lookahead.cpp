@@ -152,8 +152,9 @@ int Lookahead::Evaluate() {
     if (p == me_ || s < 0) continue;
     bool fighting = false;
     for (int q = 0; q < pos.playerCount; ++q) {
-      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)]))
+      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)])) {
         fighting = true;
+      }
     }
     theirs = std::max(theirs, fighting ? territory.cells[At(s)]
                                        : analyser_.UsableSpace(pos.board, pos.head[At(p)]));
@@ -341,6 +342,11 @@ Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
   return result;
 }
 
+void Lookahead::Forget() {
+  killer_ = {};
+  rivalKiller_ = {};
+}
+
 Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& limits) {
   position_ = position;
   me_ = me;
@@ -373,8 +379,9 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     if (distance <= limits.rivalReach) near[At(nearCount++)] = {distance, p};
   }
   for (int i = 1; i < nearCount; ++i) {  // a handful at most
-    for (int j = i; j > 0 && near[At(j)] < near[At(j - 1)]; --j)
+    for (int j = i; j > 0 && near[At(j)] < near[At(j - 1)]; --j) {
       std::swap(near[At(j)], near[At(j - 1)]);
+    }
   }
   for (int i = 0; i < nearCount && i < limits.maxRivals; ++i) rival_[At(near[At(i)].second)] = true;
 

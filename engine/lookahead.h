@@ -59,8 +59,13 @@ class Lookahead {
   // heading.
   Choice Choose(const Position& position, int me, const SearchLimits& limits);
 
-  // Values of the outcomes, for the ordering of positions: a win or a loss
-  // outweighs any difference in space, sooner wins and later losses first.
+  // Forgets which moves did well in earlier decisions (they are tried first).
+  void Forget();
+
+  // Values of the outcomes, in cells: a win or a loss outweighs any
+  // difference in space, sooner wins and later losses first. A draw is worth
+  // as much as trailing by 300 cells: better than a fight clearly lost, worse
+  // than an even one.
   static constexpr int kWin = 1'000'000;
   static constexpr int kDraw = -300;
 
