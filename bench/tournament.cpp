@@ -1,0 +1,439 @@
+// A tournament of the computer players over the real engine, no window: each
+// pairing plays its rounds seat for seat (the two players swap numbers every
+// round, so the lower number's edge in a meeting on one cell evens out), and
+// the win rates are printed with their 95 % confidence intervals. Then four
+// hard players share the arena, and the report ends with how long a decision
+// takes at each skill.
+//
+//   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
+//
+// Every steering request goes into the game as the player's own key-down
+// (Game::Form_KeyDown with the key SteeringKeyCode gives), as a person's
+// would. Two reference players are written here for comparison: a random
+// mover that never steps into a taken cell when a free one is beside it, and
+// a greedy wall-hugger. The exit status is 1 only if a round breaks a rule of
+// play (a queue longer than one request when a tick starts).
+#include <time.h>
+
+#include <algorithm>
+#include <bitset>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/computer_player.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/keys.h"
+#include "engine/model.h"
+#include "engine/skill.h"
+#include "engine/steering.h"
+
+namespace {
+
+using zorbicle::ArenaCanvas;
+using zorbicle::ArenaGrid;
+using zorbicle::ComputerPlayer;
+using zorbicle::Game;
+using zorbicle::GameModel;
+using zorbicle::GameState;
+using zorbicle::Heading;
+using zorbicle::kMaxPlayers;
+using zorbicle::PolledInput;
+using zorbicle::Rgb;
+using zorbicle::Skill;
+namespace vk = zorbicle::vk;
+
+class NullCanvas final : public ArenaCanvas {
+ public:
+  void Clear() override {}
+  void Box(int, int, int, int, Rgb) override {}
+};
+
+// Holds nothing but the key that starts a round, for the one tick it takes.
+class HeldKeys final : public PolledInput {
+ public:
+  void Hold(int key) { held_.set(static_cast<std::size_t>(key)); }
+  void ReleaseAll() { held_.reset(); }
+  bool KeyIsDown(int key) const override {
+    return key >= 0 && key < 256 && held_.test(static_cast<std::size_t>(key));
+  }
+  bool IsForeground() const override { return true; }
+
+ private:
+  std::bitset<256> held_;
+};
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+constexpr std::array<int, 5> kDx{0, 0, 1, 0, -1};
+constexpr std::array<int, 5> kDy{0, -1, 0, 1, 0};
+constexpr std::array<Heading, 4> kHeadings{zorbicle::kUp, zorbicle::kRight, zorbicle::kDown,
+                                           zorbicle::kLeft};
+
+Heading Reverse(int h) { return static_cast<Heading>((h + 1) % 4 + 1); }
+
+bool FreeCell(const GameModel& model, int x, int y) {
+  return ArenaGrid::Contains(x, y) && model.Arena(x, y) == 0;
+}
+
+// A seat at the table: one of the skills, or a reference player.
+class Seat {
+ public:
+  virtual ~Seat() = default;
+  virtual std::optional<Heading> Decide(const GameModel& model) = 0;
+};
+
+class ComputerSeat final : public Seat {
+ public:
+  ComputerSeat(int player, Skill skill, std::uint64_t seed) : computer_(player, skill, seed) {}
+  std::optional<Heading> Decide(const GameModel& model) override { return computer_.Decide(model); }
+
+ private:
+  ComputerPlayer computer_;
+};
+
+// The headings that lead to a free cell, and where they lead.
+struct Option {
+  Heading heading;
+  int x, y;
+};
+std::vector<Option> FreeOptions(const GameModel& model, int player) {
+  const zorbicle::PlayerInfo& me = model.Players(player);
+  std::vector<Option> options;
+  for (Heading h : kHeadings) {
+    if (h == Reverse(me.Direction)) continue;
+    const int x = me.X + kDx[h];
+    const int y = me.Y + kDy[h];
+    if (FreeCell(model, x, y)) options.push_back({h, x, y});
+  }
+  return options;
+}
+
+bool Live(const GameModel& model, int player) {
+  return model.State == GameState::Playing && player <= model.PlayerCount &&
+         !model.Players(player).Dead;
+}
+
+// Any free cell next to its head, picked at random each tick.
+class RandomMover final : public Seat {
+ public:
+  RandomMover(int player, std::uint64_t seed) : player_(player), state_(seed) {}
+  std::optional<Heading> Decide(const GameModel& model) override {
+    if (!Live(model, player_)) return std::nullopt;
+    const std::vector<Option> options = FreeOptions(model, player_);
+    if (options.empty()) return std::nullopt;
+    state_ = Mix(state_);
+    const Heading h = options[state_ % options.size()].heading;
+    if (h == model.Players(player_).Direction) return std::nullopt;
+    return h;
+  }
+
+ private:
+  int player_;
+  std::uint64_t state_;
+};
+
+// Goes to the free cell with the most taken cells and walls around it, so it
+// runs along walls and its own trail; straight on when that ties.
+class WallHugger final : public Seat {
+ public:
+  explicit WallHugger(int player) : player_(player) {}
+  std::optional<Heading> Decide(const GameModel& model) override {
+    if (!Live(model, player_)) return std::nullopt;
+    const int present = model.Players(player_).Direction;
+    std::optional<Heading> best;
+    int bestBlocked = -1;
+    for (const Option& o : FreeOptions(model, player_)) {
+      int blocked = 0;
+      for (Heading h : kHeadings) blocked += FreeCell(model, o.x + kDx[h], o.y + kDy[h]) ? 0 : 1;
+      if (blocked > bestBlocked || (blocked == bestBlocked && o.heading == present)) {
+        bestBlocked = blocked;
+        best = o.heading;
+      }
+    }
+    if (!best || *best == present) return std::nullopt;
+    return best;
+  }
+
+ private:
+  int player_;
+};
+
+enum class Kind { Easy, Normal, Hard, Random, Hugger };
+constexpr std::array<const char*, 5> kKindNames{"easy", "normal", "hard", "random", "wall-hugger"};
+
+std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
+  switch (kind) {
+    case Kind::Easy:
+      return std::make_unique<ComputerSeat>(player, Skill::Easy, seed);
+    case Kind::Normal:
+      return std::make_unique<ComputerSeat>(player, Skill::Normal, seed);
+    case Kind::Hard:
+      return std::make_unique<ComputerSeat>(player, Skill::Hard, seed);
+    case Kind::Random:
+      return std::make_unique<RandomMover>(player, seed);
+    case Kind::Hugger:
+      return std::make_unique<WallHugger>(player);
+  }
+  return nullptr;
+}
+
+// Decision times of one kind of player, in microseconds.
+struct Times {
+  std::vector<float> us;
+  void Add(double t) { us.push_back(static_cast<float>(t)); }
+};
+
+struct RoundResult {
+  int winner = 0;  // player number, 0 for nobody
+  int ticks = 0;
+  int filled = 0;  // cells taken when the round ended
+  bool queueOverflow = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Thinking is timed on the thread's own CPU clock: on a shared machine the
+// wall clock also counts the time other programs had the core.
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+class Table {
+ public:
+  Table() : game_(input_, canvas_) { game_.LoadPlayerColours(); }
+
+  // One round with these kinds in seats 1.., each player seeded from `seed`.
+  // `tickTimes` gets the time all players together took after each tick.
+  RoundResult Play(const std::vector<Kind>& kinds, std::uint64_t seed,
+                   std::array<Times, kKindNames.size()>& times, Times* tickTimes) {
+    std::vector<std::unique_ptr<Seat>> seats;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      seats.push_back(MakeSeat(kinds[i], static_cast<int>(i) + 1, Mix(seed + i)));
+    }
+    input_.Hold(kinds.size() == 4 ? vk::kF4 : kinds.size() == 3 ? vk::kF3 : vk::kF2);
+    game_.Tick();
+    input_.ReleaseAll();
+    RoundResult result;
+    result.ticks = 1;
+    while (game_.State() == GameState::Playing) {
+      const GameModel& model = game_.Model();
+      double together = 0;
+      for (std::size_t i = 0; i < seats.size(); ++i) {
+        const double start = ThreadMicroseconds();
+        const std::optional<Heading> h = seats[i]->Decide(model);
+        const double us = ThreadMicroseconds() - start;
+        const int player = static_cast<int>(i) + 1;
+        if (!model.Players(player).Dead) {
+          times[static_cast<std::size_t>(kinds[i])].Add(us);
+          together += us;
+        }
+        if (h) {
+          game_.Form_KeyDown(static_cast<std::int16_t>(zorbicle::SteeringKeyCode(player, *h)), 0);
+        }
+      }
+      if (tickTimes != nullptr) tickTimes->Add(together);
+      for (std::size_t i = 1; i <= seats.size(); ++i) {
+        if (model.Players(static_cast<int>(i)).KeyQueue.size() > 1) result.queueOverflow = true;
+      }
+      game_.Tick();
+      ++result.ticks;
+    }
+    const GameModel& model = game_.Model();
+    for (int p = 1; p <= model.PlayerCount && result.winner == 0; ++p) {
+      if (!model.Players(p).Dead) result.winner = p;
+    }
+    for (int x = 1; x <= zorbicle::kArenaColumns; ++x) {
+      for (int y = 1; y <= zorbicle::kArenaRows; ++y)
+        result.filled += model.Arena(x, y) != 0 ? 1 : 0;
+    }
+    return result;
+  }
+
+ private:
+  HeldKeys input_;
+  NullCanvas canvas_;
+  Game game_;
+};
+
+// Wilson score interval for k successes in n trials, 95 %.
+std::pair<double, double> Wilson(int k, int n) {
+  if (n == 0) return {0, 0};
+  const double z = 1.959964;
+  const double p = static_cast<double>(k) / n;
+  const double denominator = 1 + z * z / n;
+  const double centre = (p + z * z / (2.0 * n)) / denominator;
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / denominator;
+  return {centre - half, centre + half};
+}
+
+std::string Rate(int k, int n) {
+  const auto [low, high] = Wilson(k, n);
+  char text[96];
+  std::snprintf(text, sizeof text, "%5d (%5.1f %%, 95 %% CI %5.1f-%5.1f)", k,
+                n ? 100.0 * k / n : 0.0, 100 * low, 100 * high);
+  return text;
+}
+
+struct Summary {
+  double mean = 0, p99 = 0, max = 0;
+  std::size_t count = 0;
+};
+Summary Summarise(std::vector<float> values) {
+  Summary s;
+  s.count = values.size();
+  if (values.empty()) return s;
+  double total = 0;
+  for (float v : values) total += v;
+  s.mean = total / static_cast<double>(values.size());
+  const std::size_t k = std::min(values.size() - 1, values.size() * 99 / 100);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  s.p99 = values[k];
+  s.max = *std::max_element(values.begin(), values.end());
+  return s;
+}
+
+struct Options {
+  int rounds = 1000;
+  int fourRounds = 200;
+  std::uint64_t seed = 1;
+  std::string only;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
+               "[--only NAME]\n"
+               "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--quick") {
+      options.rounds = 2;  // one round in each seat
+      options.fourRounds = 1;
+    } else if (arg == "--rounds" && hasValue) {
+      options.rounds = std::atoi(argv[++i]);
+    } else if (arg == "--four-rounds" && hasValue) {
+      options.fourRounds = std::atoi(argv[++i]);
+    } else if (arg == "--seed" && hasValue) {
+      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--only" && hasValue) {
+      options.only = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+
+  const std::vector<std::pair<Kind, Kind>> pairings{
+      {Kind::Hard, Kind::Normal}, {Kind::Normal, Kind::Easy},   {Kind::Hard, Kind::Easy},
+      {Kind::Hard, Kind::Hugger}, {Kind::Normal, Kind::Hugger}, {Kind::Easy, Kind::Hugger},
+      {Kind::Hard, Kind::Random}, {Kind::Normal, Kind::Random}, {Kind::Easy, Kind::Random},
+  };
+  std::array<Times, kKindNames.size()> times;
+  Table table;
+  bool broken = false;
+  const auto wallStart = Clock::now();
+
+  std::printf("%d rounds a pairing, seats swapped every round, seed %llu\n\n", options.rounds,
+              static_cast<unsigned long long>(options.seed));
+  std::printf("%-22s %-40s %-40s %-40s %s\n", "pairing (a vs b)", "a wins", "b wins", "draws",
+              "ticks/round");
+  for (std::size_t pi = 0; pi < pairings.size(); ++pi) {
+    const auto [a, b] = pairings[pi];
+    const std::string name = std::string(kKindNames[static_cast<std::size_t>(a)]) + "-" +
+                             kKindNames[static_cast<std::size_t>(b)];
+    if (!options.only.empty() && options.only != name) continue;
+    int winsA = 0, winsB = 0, draws = 0;
+    std::int64_t ticks = 0;
+    for (int r = 0; r < options.rounds; ++r) {
+      const bool aFirst = r % 2 == 0;
+      const std::vector<Kind> kinds = aFirst ? std::vector<Kind>{a, b} : std::vector<Kind>{b, a};
+      const RoundResult result =
+          table.Play(kinds, Mix(options.seed * 1000003 + pi * 7919 + static_cast<std::uint64_t>(r)),
+                     times, nullptr);
+      broken |= result.queueOverflow;
+      ticks += result.ticks;
+      if (result.winner == 0) {
+        ++draws;
+      } else if ((result.winner == 1) == aFirst) {
+        ++winsA;
+      } else {
+        ++winsB;
+      }
+    }
+    std::printf("%-22s %-40s %-40s %-40s %.0f\n",
+                (std::string(kKindNames[static_cast<std::size_t>(a)]) + " vs " +
+                 kKindNames[static_cast<std::size_t>(b)])
+                    .c_str(),
+                Rate(winsA, options.rounds).c_str(), Rate(winsB, options.rounds).c_str(),
+                Rate(draws, options.rounds).c_str(),
+                options.rounds ? static_cast<double>(ticks) / options.rounds : 0.0);
+    std::fflush(stdout);
+  }
+
+  Times fourTogether;
+  if (options.only.empty() || options.only == "four") {
+    std::vector<double> fill;
+    std::array<int, kMaxPlayers + 1> wins{};
+    for (int r = 0; r < options.fourRounds; ++r) {
+      const RoundResult result =
+          table.Play({Kind::Hard, Kind::Hard, Kind::Hard, Kind::Hard},
+                     Mix(options.seed * 1000003 + 99991 + static_cast<std::uint64_t>(r)), times,
+                     &fourTogether);
+      broken |= result.queueOverflow;
+      fill.push_back(result.filled / 4000.0);
+      ++wins[static_cast<std::size_t>(result.winner)];
+    }
+    if (!fill.empty()) {
+      double total = 0;
+      for (double f : fill) total += f;
+      std::sort(fill.begin(), fill.end());
+      std::printf(
+          "\nfour hard players, %d rounds: cells filled when the round ends: mean %.1f %%, "
+          "lowest %.1f %%, median %.1f %%; wins by seat 1-4: %d %d %d %d, no-one %d\n",
+          options.fourRounds, 100 * total / static_cast<double>(fill.size()), 100 * fill.front(),
+          100 * fill[fill.size() / 2], wins[1], wins[2], wins[3], wins[4], wins[0]);
+      const Summary s = Summarise(fourTogether.us);
+      std::printf(
+          "four hard players' thinking per tick, together: mean %.0f us, p99 %.0f us, max %.0f "
+          "us\n",
+          s.mean, s.p99, s.max);
+    }
+  }
+
+  std::printf("\nthinking per decision (live heads only)\n%-12s %12s %10s %10s %10s\n", "player",
+              "decisions", "mean us", "p99 us", "max us");
+  for (std::size_t k = 0; k < kKindNames.size(); ++k) {
+    const Summary s = Summarise(times[k].us);
+    if (s.count == 0) continue;
+    std::printf("%-12s %12zu %10.1f %10.1f %10.1f\n", kKindNames[k], s.count, s.mean, s.p99, s.max);
+  }
+  std::printf("\nwall time %.1f s\n",
+              std::chrono::duration<double>(Clock::now() - wallStart).count());
+  if (broken) std::printf("BROKEN: a queue held more than one request when a tick started\n");
+  return broken ? 1 : 0;
+}

@@ -1,0 +1,300 @@
+// Computer players on small hand-made arenas (everything outside the map is
+// walled off) and over whole seeded rounds through the same key-down path a
+// person's keys take.
+#include "engine/computer_player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/skill.h"
+#include "engine/steering.h"
+#include "game_harness.h"
+
+namespace zorbicle::test {
+namespace {
+
+constexpr std::uint64_t kSeed = 12345;
+
+const char* SkillName(Skill skill) {
+  switch (skill) {
+    case Skill::Easy:
+      return "Easy";
+    case Skill::Normal:
+      return "Normal";
+    case Skill::Hard:
+      return "Hard";
+  }
+  return "?";
+}
+
+Heading Reverse(int direction) { return static_cast<Heading>((direction + 1) % 4 + 1); }
+
+// Walls off the whole arena, then draws `rows` with its top-left corner at
+// (left, top): '#' taken, '.' free, a digit the head of that player, which
+// gets the heading given for it.
+void DrawArena(GameHarness& h, const std::vector<std::string>& rows,
+               const std::vector<std::pair<int, Heading>>& headings, int left = 10, int top = 10) {
+  for (int x = 1; x <= kArenaColumns; ++x) {
+    for (int y = 1; y <= kArenaRows; ++y) h.game.SetArenaPoint(x, y, 1);
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const int x = left + static_cast<int>(c);
+      const int y = top + static_cast<int>(r);
+      const char cell = rows[r][c];
+      if (cell == '.') h.game.SetArenaPoint(x, y, 0);
+      if (cell < '1' || cell > '4') continue;
+      const int p = cell - '0';
+      for (const auto& [player, heading] : headings) {
+        if (player == p) h.PlaceHead(p, {x, y, heading});
+      }
+    }
+  }
+}
+
+// The heading a player's head will take on the next tick, given what the
+// computer asked for.
+Heading NextHeading(const PlayerInfo& player, std::optional<Heading> asked) {
+  return asked.value_or(static_cast<Heading>(player.Direction));
+}
+
+struct MapCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<std::pair<int, Heading>> headings;
+  int players;                   // in the game
+  int me;                        // the computer player
+  std::vector<Heading> allowed;  // what it may ask for (nothing = keep going)
+  std::vector<Skill> skills;
+};
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+class OnHandMadeArena : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(OnHandMadeArena, ChoosesTheRightWay) {
+  const MapCase& c = GetParam();
+  for (Skill skill : c.skills) {
+    SCOPED_TRACE(SkillName(skill));
+    GameHarness h;
+    h.StartGame(c.players);
+    DrawArena(h, c.rows, c.headings);
+    ComputerPlayer computer(c.me, skill, kSeed);
+    const std::optional<Heading> asked = computer.Decide(h.game.Model());
+    const Heading next = NextHeading(h.Player(c.me), asked);
+    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), next), c.allowed.end())
+        << "heads " << next;
+  }
+}
+
+const std::vector<Skill> kAllSkills{Skill::Easy, Skill::Normal, Skill::Hard};
+const std::vector<Skill> kLookingSkills{Skill::Normal, Skill::Hard};
+
+// Each map one row a line.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    ComputerPlayer, OnHandMadeArena,
+    ::testing::Values(
+        // Up, left and straight on are walls: the only way out is right.
+        MapCase{"OnlyFreeCellOutOfAPocket",
+                {"#########",
+                 "#1.......#",
+                 "#.#######",
+                 "#.##.2###",
+                 "#########"},
+                {{1, kUp}, {2, kDown}}, 2, 1, {kRight}, kAllSkills},
+        // Straight on is free but a dead end three cells deep; the way out is
+        // to the right.
+        MapCase{"WayOutBesideADeadEnd",
+                {"#########",
+                 "#.#######",
+                 "#.#######",
+                 "#.#######",
+                 "#1......#",
+                 "##......#",
+                 "##......#",
+                 "#########",
+                 "#2#######"},
+                {{1, kUp}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
+        // The head stands on the cut cell between a room of ten cells on one
+        // side and one of twenty-eight on the other.
+        MapCase{"LargerChamberOnTheRight",
+                {"#################",
+                 "#....1..........#",
+                 "#...###.........#",
+                 "#...###.........#",
+                 "#################",
+                 "##2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
+        MapCase{"LargerChamberOnTheLeft",
+                {"#################",
+                 "#..........1....#",
+                 "#.........###...#",
+                 "#.........###...#",
+                 "#################",
+                 "##2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kLeft}, kLookingSkills},
+        // Left, a corridor ends at a cut cell with a room of ten behind each of
+        // its two doors: a run can use only one of them, fifteen cells in all,
+        // fewer than the eighteen of the room on the right.
+        MapCase{"OneRoomOfTwoBehindACutCell",
+                {"################",
+                 "#.....##########",
+                 "#.....##########",
+                 "###.####......##",
+                 "###....1......##",
+                 "###.####......##",
+                 "#.....##########",
+                 "#.....##########",
+                 "################",
+                 "#2##############"},
+                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kLookingSkills},
+        // Player 1 can enter the cell ahead of player 2 next tick, and would
+        // keep it; so could it the cell above. Player 2 takes the one below.
+        MapCase{"CellALowerNumberCanEnterFromAbove",
+                {"...........",
+                 "...........",
+                 "....1......",
+                 "...2.......",
+                 "...........",
+                 "..........."},
+                {{1, kDown}, {2, kRight}}, 2, 2, {kDown}, kLookingSkills},
+        // Head-on with one cell between: player 1 would keep it.
+        MapCase{"CellALowerNumberCanEnterHeadOn",
+                {"...........",
+                 "...........",
+                 "...2.1.....",
+                 "...........",
+                 "..........."},
+                {{1, kLeft}, {2, kRight}}, 2, 2, {kUp, kDown}, kLookingSkills},
+        // The same for player 3 against player 2, with player 1 sealed away.
+        MapCase{"CellALowerNumberCanEnterThreePlayers",
+                {"...........",
+                 "...........",
+                 "....2......",
+                 "...3.......",
+                 "...........",
+                 "...........",
+                 "###########",
+                 "#1#########"},
+                {{1, kDown}, {2, kDown}, {3, kRight}}, 3, 3, {kDown}, kLookingSkills}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// No round, no head, no game: nothing to ask for.
+TEST(ComputerPlayerAsksNothing, OutsideARoundForADeadHeadOrOutsideTheGame) {
+  GameHarness h;
+  ComputerPlayer first(1, Skill::Hard, kSeed);
+  EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "before any game";
+
+  h.StartGame(2);
+  h.PlaceHead(1, {40, 25, kRight});
+  h.Player(1).Dead = true;
+  EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "dead head";
+
+  ComputerPlayer third(3, Skill::Easy, kSeed);
+  EXPECT_EQ(third.Decide(h.game.Model()), std::nullopt) << "not in a 2-player game";
+
+  h.Player(1).Dead = false;
+  h.TickHolding({vk::kP});
+  ASSERT_EQ(h.State(), GameState::Paused);
+  EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "paused";
+}
+
+// What a match looked like: every request, tick by tick, and each round's
+// result and final arena.
+struct MatchLog {
+  std::vector<int> requests;  // player * 10 + heading, 0 between ticks
+  std::vector<std::string> results;
+  std::vector<int> filledCells;
+  friend bool operator==(const MatchLog&, const MatchLog&) = default;
+};
+
+// Plays `rounds` rounds with one computer player per seat, each request going
+// in as that player's own steering key-down, and checks on every tick that
+// the rules of fair play hold: no reversal asked for, never a wall while a
+// free cell is beside the head, never more than one request waiting when a
+// tick starts. A round is cut short after `maxTicks`.
+MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rounds, int maxTicks) {
+  GameHarness h;
+  std::vector<ComputerPlayer> computers;
+  for (std::size_t i = 0; i < skills.size(); ++i) {
+    computers.emplace_back(static_cast<int>(i) + 1, skills[i], seed + i);
+  }
+  const int players = static_cast<int>(skills.size());
+  const int newGame = players == 4 ? vk::kF4 : players == 3 ? vk::kF3 : vk::kF2;
+  MatchLog log;
+  for (int round = 0; round < rounds; ++round) {
+    for (ComputerPlayer& computer : computers) computer.Reset();
+    // A round cut short was abandoned with F12, which also ends the game.
+    h.TickHolding({h.PlayerCount() == 0 ? newGame : vk::kSpace});
+    for (int tick = 0; tick < maxTicks && h.State() == GameState::Playing; ++tick) {
+      for (ComputerPlayer& computer : computers) {
+        const int p = computer.Player();
+        const PlayerInfo& me = h.Player(p);
+        const std::optional<Heading> asked = computer.Decide(h.game.Model());
+        if (me.Dead) {
+          EXPECT_EQ(asked, std::nullopt);
+          continue;
+        }
+        if (asked) {
+          EXPECT_NE(*asked, Reverse(me.Direction)) << "player " << p << " asked for a reversal";
+          log.requests.push_back(p * 10 + *asked);
+          h.Press({SteeringKeyCode(p, *asked)});
+        }
+        bool anyFree = false;
+        for (Heading d : {kUp, kRight, kDown, kLeft}) {
+          if (d == Reverse(me.Direction)) continue;
+          const int x = me.X + (d == kRight) - (d == kLeft);
+          const int y = me.Y + (d == kDown) - (d == kUp);
+          anyFree |= ArenaGrid::Contains(x, y) && h.Cell(x, y) == 0;
+        }
+        const Heading next = NextHeading(me, asked);
+        const int x = me.X + (next == kRight) - (next == kLeft);
+        const int y = me.Y + (next == kDown) - (next == kUp);
+        if (anyFree) {
+          EXPECT_TRUE(ArenaGrid::Contains(x, y) && h.Cell(x, y) == 0)
+              << SkillName(computer.Level()) << " player " << p
+              << " heads into a wall beside a free cell";
+        }
+      }
+      for (int p = 1; p <= players; ++p) {
+        EXPECT_LE(h.Player(p).KeyQueue.size(), 1u)
+            << "player " << p << "'s queue when the tick starts";
+      }
+      log.requests.push_back(0);
+      h.Tick();
+    }
+    log.results.push_back(h.State() == GameState::Playing ? "cut short" : h.game.Texts().Label2);
+    log.filledCells.push_back(h.NonEmptyCells());
+    if (h.State() == GameState::Playing) h.TickHolding({vk::kF12});
+  }
+  return log;
+}
+
+TEST(ComputerPlayerMatch, PlaysFairlyEveryTick) {
+  const MatchLog log =
+      PlayMatch({Skill::Easy, Skill::Normal, Skill::Hard, Skill::Easy}, kSeed, 3, 250);
+  EXPECT_EQ(log.results.size(), 3u);
+}
+
+TEST(ComputerPlayerMatch, EasyPlayersAloneNeverRunIntoWalls) {
+  PlayMatch({Skill::Easy, Skill::Easy}, kSeed + 7, 6, 2000);
+}
+
+TEST(ComputerPlayerMatch, ReplaysExactlyFromTheSameSeeds) {
+  const std::vector<Skill> skills{Skill::Hard, Skill::Easy, Skill::Normal};
+  const MatchLog first = PlayMatch(skills, kSeed, 2, 200);
+  const MatchLog again = PlayMatch(skills, kSeed, 2, 200);
+  EXPECT_EQ(first, again);
+  // All skills draw from one generator a player; the easy one draws the most.
+  const std::vector<Skill> cheap{Skill::Easy, Skill::Normal};
+  EXPECT_NE(PlayMatch(cheap, kSeed, 2, 200).requests,
+            PlayMatch(cheap, kSeed + 1000, 2, 200).requests)
+      << "the seed changes nothing";
+}
+
+}  // namespace
+}  // namespace zorbicle::test

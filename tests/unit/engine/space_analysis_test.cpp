@@ -1,0 +1,121 @@
+// The flood fills the computer players judge the arena by, on small boards
+// drawn as text: '#' taken, '.' free, a digit a head (taken, like every head).
+#include "engine/space_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zorbicle::ai {
+namespace {
+
+struct Drawn {
+  Board board;
+  std::vector<Cell> heads;  // in the order of their digits
+};
+
+// Everything outside the drawing is taken; its top-left cell is arena (1, 1).
+Drawn Draw(const std::vector<std::string>& rows) {
+  Drawn drawn;
+  for (int x = 1; x <= kArenaColumns; ++x) {
+    for (int y = 1; y <= kArenaRows; ++y) drawn.board.Take(CellAt(x, y));
+  }
+  std::vector<std::pair<char, Cell>> heads;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const Cell cell = CellAt(static_cast<int>(c) + 1, static_cast<int>(r) + 1);
+      if (rows[r][c] == '.') drawn.board.Release(cell);
+      if (rows[r][c] >= '1' && rows[r][c] <= '4') heads.emplace_back(rows[r][c], cell);
+    }
+  }
+  std::sort(heads.begin(), heads.end());
+  for (const auto& [digit, cell] : heads) drawn.heads.push_back(cell);
+  return drawn;
+}
+
+struct SplitCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<int> cells;
+  bool touching;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class TerritorySplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(TerritorySplit, CountsCellsEachHeadReachesFirst) {
+  const SplitCase& c = GetParam();
+  Drawn drawn = Draw(c.rows);
+  SpaceAnalyser analyser;
+  const Territory territory = analyser.SplitTerritory(drawn.board, drawn.heads);
+  for (std::size_t i = 0; i < c.cells.size(); ++i) {
+    EXPECT_EQ(territory.cells[i], c.cells[i]) << "head " << i + 1;
+  }
+  EXPECT_EQ(territory.Touching(0, 1), c.touching);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpaceAnalysis, TerritorySplit,
+    ::testing::Values(
+        // Five cells between: two each, the middle one is nobody's.
+        SplitCase{"TieInTheMiddle", {"1.....2"}, {2, 2}, true},
+        SplitCase{"NoTieWithAnEvenGap", {"1....2"}, {2, 2}, true},
+        // A tie does not stop the split: cells behind it are as near to both.
+        SplitCase{"CellsBehindATieAreTiedToo", {"#.#", "1.2", "#.#", "#.#"}, {0, 0}, true},
+        SplitCase{"SealedOff", {"1..#..2.."}, {2, 4}, false},
+        // A head joins the spaces on its sides: 1 and 2 share a group through 3.
+        SplitCase{"ThroughAThirdHead", {"1..3..2"}, {1, 1, 2}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SpaceCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int usable;
+};
+void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
+
+class UsableSpace : public ::testing::TestWithParam<SpaceCase> {};
+
+TEST_P(UsableSpace, OneRunThroughTheChambers) {
+  const SpaceCase& c = GetParam();
+  Drawn drawn = Draw(c.rows);
+  SpaceAnalyser analyser;
+  EXPECT_EQ(analyser.UsableSpace(drawn.board, drawn.heads.at(0)), c.usable);
+}
+
+// Each map one row a line.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    SpaceAnalysis, UsableSpace,
+    ::testing::Values(
+        // A 3 x 3 room holds five cells of one colour and four of the other:
+        // entered on a corner it is filled, entered mid-side one cell stays.
+        SpaceCase{"RoomEnteredAtACorner",
+                  {"1##",
+                   "...",
+                   "...",
+                   "..."}, 9},
+        SpaceCase{"RoomEnteredMidSide",
+                  {"#1#",
+                   "...",
+                   "...",
+                   "..."}, 8},
+        // A corridor to a cut cell with a door to a room of six on each side:
+        // the run gets one of them, nine cells in all.
+        SpaceCase{"OneOfTwoRoomsBehindACutCell",
+                  {"...#",
+                   "...#",
+                   "#.##",
+                   "#..1",
+                   "#.##",
+                   "...#",
+                   "...#"}, 9},
+        // The head's own cell cuts: left three, right five, never both.
+        SpaceCase{"HeadBetweenTwoCorridors", {"...1....."}, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace zorbicle::ai
