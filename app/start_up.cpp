@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <random>
 
 #include "assets/assets.h"
 #include "display/layout.h"
@@ -47,6 +48,7 @@ display::WindowContent LoadContent(int scale) {
     return fonts->Open(request, error);
   };
   content.scale = scale;
+  content.seed = std::random_device{}();
   return content;
 }
 
@@ -72,6 +74,11 @@ StartedGame StartGame(const Options& options, std::string& error) {
   game.form = display::MainWindow::Create(loading.get(), *game.desktop, error);
   if (game.form == nullptr) return game;
   game.desktop->Attach(*game.form);
+  for (int player = 1; player <= kMaxPlayers; ++player) {
+    const std::optional<Skill> computer = options.computer[static_cast<std::size_t>(player - 1)];
+    game.form->SetComputerSkill(player, computer.value_or(options.skill));
+    if (computer) game.form->HandToComputer(player, computer);
+  }
   window->SetTitle(game.form->Caption());
   window->CentreOnScreen();
   window->RestrictDecorations();

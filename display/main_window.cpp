@@ -41,17 +41,18 @@ std::unique_ptr<MainWindow> MainWindow::Create(WindowContent content, Desktop& d
                                        content.fonts, error);
   if (painter == nullptr) return nullptr;
   std::unique_ptr<MainWindow> form(
-      new MainWindow(desktop, std::move(canvas), std::move(painter)));
+      new MainWindow(desktop, std::move(canvas), std::move(painter), content.seed));
   form->Form_Load();
   return form;
 }
 
 MainWindow::MainWindow(Desktop& desktop, std::unique_ptr<ArenaImage> canvas,
-                       std::unique_ptr<WindowPainter> painter)
+                       std::unique_ptr<WindowPainter> painter, std::uint64_t seed)
     : desktop_(desktop),
       canvas_(std::move(canvas)),
       painter_(std::move(painter)),
       game_(*this, *canvas_),
+      seats_(seed),
       placement_{painter_->Scale(), 0, 0},
       caption_(kCaptionIdle) {}
 
@@ -71,6 +72,11 @@ void MainWindow::Form_Load() {
 WindowUpdate MainWindow::Tick(const TickInput& input) {
   WindowUpdate update;
   TakeKeyboard(input.now);
+  // The computer players' turns were asked for right after the last tick,
+  // before anything the people did since.
+  for (const KeyDownInput& turn : std::exchange(computerTurns_, {})) {
+    Picture1_KeyDown(turn.keyCode, turn.shift);
+  }
   // What happened since the last tick, in order, as it would have been
   // handled the moment it happened: nothing changes the game between ticks.
   pending_.clear();
@@ -78,6 +84,7 @@ WindowUpdate MainWindow::Tick(const TickInput& input) {
   for (const GameInput& game : pending_) Handle(game, update);
   Timer1_Timer();
   ShowGame(update);
+  computerTurns_ = seats_.Decide(game_.Model());
   update.caption = caption_;
   update.roundRunning = game_.State() == GameState::Playing;
   return update;
@@ -118,7 +125,12 @@ void MainWindow::Handle(const GameInput& input, WindowUpdate& update) {
   } else if (const auto* mouse = std::get_if<MouseDownEvent>(&input)) {
     MouseDown(*mouse);
   } else if (const auto* command = std::get_if<WindowCommand>(&input)) {
-    if (*command == WindowCommand::kToggleFullscreen) update.toggleFullscreen = !update.toggleFullscreen;
+    if (*command == WindowCommand::kToggleFullscreen) {
+      update.toggleFullscreen = !update.toggleFullscreen;
+    } else {
+      seats_.Toggle(static_cast<int>(*command) - static_cast<int>(WindowCommand::kToggleComputer1) + 1);
+      ShowSeats();
+    }
   } else if (std::holds_alternative<KeymapEvent>(input)) {
     ShowKeyNames();
   }
@@ -154,6 +166,23 @@ void MainWindow::ShowKeyNames() {
     const ControlId label = LegendKey(static_cast<int>(i));
     const std::string name = desktop_.KeyName(kLegendKeys[i]);
     painter_->SetText(label, IsOneCharacter(name) ? name : std::string(Controls()[IndexOf(label)].text));
+  }
+}
+
+void MainWindow::HandToComputer(int player, std::optional<Skill> skill) {
+  seats_.Set(player, skill);
+  ShowSeats();
+}
+
+// The legend's keys of each player, by row: W S A D, I K J L, the arrows, the
+// keypad.
+void MainWindow::ShowSeats() {
+  constexpr std::array<std::pair<int, int>, kMaxPlayers> kRowKeys{{{0, 4}, {4, 8}, {8, 9}, {9, 10}}};
+  for (int n = 1; n <= kMaxPlayers; ++n) {
+    const bool computer = seats_.IsComputer(n);
+    painter_->SetVisible(ComputerOf(n), computer);
+    const auto [first, end] = kRowKeys[static_cast<std::size_t>(n - 1)];
+    for (int key = first; key < end; ++key) painter_->SetVisible(LegendKey(key), !computer);
   }
 }
 

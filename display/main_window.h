@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "display/arena_image.h"
+#include "display/computer_seats.h"
 #include "display/input_map.h"
 #include "display/window_painter.h"
 #include "engine/game.h"
@@ -48,6 +49,7 @@ struct WindowContent {
   ArenaImage::BackgroundSource background;
   platform::FontOpener fonts;
   int scale = 1;
+  std::uint64_t seed = 0;  // the computer players' chance comes from here
 };
 
 // Where the window's content stands in the drawable: drawn at a whole-number
@@ -80,6 +82,13 @@ class MainWindow final : private PolledInput {
   // One tick (Timer1_Timer), with what happened since the last one.
   WindowUpdate Tick(const TickInput& input);
 
+  // Hands player 1..4 to the computer at this skill, or back to a person.
+  // F5 to F8 do the same while the game runs.
+  void HandToComputer(int player, std::optional<Skill> skill);
+  // The skill F5 to F8 hand a player over at (normal unless set).
+  void SetComputerSkill(int player, Skill skill) { seats_.SetSkill(player, skill); }
+  bool IsComputer(int player) const { return seats_.IsComputer(player); }
+
   // The content was lost or uncovered: all of it, drawn again.
   std::vector<Rect> RedrawAll();
 
@@ -99,7 +108,7 @@ class MainWindow final : private PolledInput {
 
  private:
   MainWindow(Desktop& desktop, std::unique_ptr<ArenaImage> canvas,
-             std::unique_ptr<WindowPainter> painter);
+             std::unique_ptr<WindowPainter> painter, std::uint64_t seed);
 
   void Form_Load();
   void Timer1_Timer();
@@ -113,6 +122,8 @@ class MainWindow final : private PolledInput {
   void Handle(const GameInput& input, WindowUpdate& update);
   void MouseDown(const MouseDownEvent& mouse);
   void ShowKeyNames();
+  // The legend says "Computer" in place of the keys of a computer player.
+  void ShowSeats();
   void TakeKeyboard(const InputState& now);
   // Copies what the game shows (caption, result, scores) into the window.
   void ShowGame(WindowUpdate& update);
@@ -125,6 +136,8 @@ class MainWindow final : private PolledInput {
   std::unique_ptr<WindowPainter> painter_;
   Game game_;
   InputMap inputMap_;
+  ComputerSeats seats_;
+  std::vector<KeyDownInput> computerTurns_;  // asked for after the last tick
   InputState now_;
   HeldKeyCodes held_;
   Placement placement_;

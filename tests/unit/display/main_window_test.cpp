@@ -260,3 +260,59 @@ TEST_F(MainWindowTest, ARoundShowsItselfInTheCaptionAndTheChangedAreas) {
 
 }  // namespace
 }  // namespace zorbicle::display
+
+namespace zorbicle::display {
+namespace {
+
+class ComputerSeatsTest : public MainWindowTest {
+ protected:
+  bool LegendShowsComputer(int player) const {
+    return form_->Painter().Visible(ComputerOf(player));
+  }
+  int VisibleKeysInRow(int first, int end) const {
+    int visible = 0;
+    for (int key = first; key < end; ++key) visible += form_->Painter().Visible(LegendKey(key)) ? 1 : 0;
+    return visible;
+  }
+};
+
+TEST_F(ComputerSeatsTest, F5ToF8HandAPlayerToTheComputerAndBackAndTheLegendSaysSo) {
+  for (int n = 1; n <= kMaxPlayers; ++n) EXPECT_FALSE(LegendShowsComputer(n));
+  Tick({KeyEvent{K::kF5}, KeyEvent{K::kF7}});
+  EXPECT_TRUE(form_->IsComputer(1));
+  EXPECT_TRUE(form_->IsComputer(3));
+  EXPECT_TRUE(LegendShowsComputer(1));
+  EXPECT_EQ(VisibleKeysInRow(0, 4), 0) << "player 1's W S A D still show";
+  EXPECT_FALSE(LegendShowsComputer(2));
+  EXPECT_EQ(VisibleKeysInRow(4, 8), 4);
+  EXPECT_TRUE(LegendShowsComputer(3));
+  EXPECT_EQ(VisibleKeysInRow(8, 9), 0) << "\"Arrow keys\" still shows";
+
+  Tick({KeyEvent{K::kF5}, KeyEvent{K::kF7, true, true}});
+  EXPECT_FALSE(form_->IsComputer(1));
+  EXPECT_TRUE(form_->IsComputer(3)) << "an auto-repeat of F7 handed player 3 back";
+  EXPECT_FALSE(LegendShowsComputer(1));
+  EXPECT_EQ(VisibleKeysInRow(0, 4), 4);
+}
+
+// Two computer players run a round far beyond the 39 ticks a round without
+// turns lasts, each turn asked for once, between two ticks, and taken by the
+// next tick; a computer player outside the game asks for nothing.
+TEST_F(ComputerSeatsTest, ComputerPlayersTurnThroughThePlayersOwnQueue) {
+  form_->HandToComputer(1, Skill::Normal);
+  form_->HandToComputer(2, Skill::Normal);
+  form_->HandToComputer(3, Skill::Hard);
+  TickHolding({K::kF2});
+  int ticks = 1;
+  for (; ticks < 400 && State() == GameState::Playing; ++ticks) {
+    Tick();
+    for (int n = 1; n <= 3; ++n) {
+      ASSERT_EQ(Model().Players(n).KeyQueue, "") << "player " << n << " after tick " << ticks;
+    }
+    ASSERT_EQ(Model().Players(3).Direction, kRight) << "player 3 is not in the game";
+  }
+  EXPECT_GT(ticks, 60) << "the computer players did not steer";
+}
+
+}  // namespace
+}  // namespace zorbicle::display
