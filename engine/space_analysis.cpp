@@ -118,7 +118,10 @@ int SpaceAnalyser::UsableTerritory(const Board& board, Cell head, int owner) {
   const std::uint8_t* taken = board.Cells();
   const std::uint8_t own = static_cast<std::uint8_t>(owner);
   for (std::size_t c = 0; c < At(kBoardCells); ++c) {
-    open_[c] = static_cast<std::uint8_t>((reached_[c] == 2) & (owner_[c] == own) & (taken[c] == 0));
+    // Bitwise on purpose: no branches in the arena's widest loop.
+    open_[c] = static_cast<std::uint8_t>(static_cast<int>(reached_[c] == 2) &
+                                         static_cast<int>(owner_[c] == own) &
+                                         static_cast<int>(taken[c] == 0));
   }
   return Chambers(head, Count::Cells);
 }
