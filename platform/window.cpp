@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
-#include <cmath>
-#include <sstream>
-#include <string>
-
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/presenter.h"
+#include "platform/video_driver.h"
 
 namespace zorbicle::platform {
 
@@ -27,83 +27,118 @@ bool IsInvisibleDriver(const char* driver) {
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-}  // namespace
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 // Xlib's own handler ends the program on any protocol error. Most are
 // harmless to the game: a request still in flight for a window that has just
 // been closed (the message box) fails with BadWindow. Those pass silently;
 // anything else is reported once per kind and the game plays on.
-static int KeepPlayingOnXError(::Display* display, XErrorEvent* error) {
+int KeepPlayingOnXError(::Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow) return 0;
   static std::bitset<256> reported;
   if (!reported.test(error->error_code)) {
     reported.set(error->error_code);
     char text[128] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "zorbicle: ignored an X error: %s (request %d)\n", text, error->request_code);
+    std::fprintf(stderr, "zorbicle: ignored an X error: %s (request %d)\n", text,
+                 error->request_code);
   }
   return 0;
 }
 
-// On X11 the desktop's text scale is the Xft.dpi resource; the window is
-// scaled by whole pixels so that nothing blurs. Anything unreadable means 1.
-int DesktopScale() {
-  ::Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 1;
-  double dpi = 96.0;
-  if (const char* resources = XResourceManagerString(display)) {
-    std::istringstream lines(resources);
-    std::string line;
-    while (std::getline(lines, line)) {
-      const std::string key = "Xft.dpi:";
-      if (line.compare(0, key.size(), key) != 0) continue;
-      try {
-        dpi = std::stod(line.substr(key.size()));
-      } catch (const std::exception&) {
-        dpi = 96.0;
-      }
-    }
-  }
-  XCloseDisplay(display);
-  return std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 8);
+// On a scaled Wayland output SDL measures the window in units of s device
+// pixels; the window is sized so that its pixels hold pixelWidth x
+// pixelHeight, rounded up to whole units.
+void FitToPixels(SDL_Window* window, int pixelWidth, int pixelHeight) {
+  int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_GetWindowSizeInPixels(window, &pixelsWide, &pixelsHigh);
+  if (width <= 0 || pixelsWide <= width) return;
+  const int unit = pixelsWide / width;
+  SDL_SetWindowSize(window, CeilDiv(pixelWidth, unit), CeilDiv(pixelHeight, unit));
 }
+
+// One driver tried: SDL's video on it, the window and a way to draw in it.
+struct Opened {
+  SDL_Window* window = nullptr;
+  std::unique_ptr<Presenter> presenter;
+};
+
+Opened OpenOn(VideoDriver driver, const std::string& title, int pixelWidth, int pixelHeight,
+              std::string& error) {
+  if (driver != VideoDriver::Chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, SdlName(driver));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return {};
+  }
+  if (driver != VideoDriver::Chosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = kNoDisplay;
+    return {};
+  }
+  Opened opened;
+  opened.window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
+                       pixelHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (opened.window != nullptr) {
+    FitToPixels(opened.window, pixelWidth, pixelHeight);
+    opened.presenter = Presenter::Create(opened.window, error);
+    if (opened.presenter == nullptr) {
+      SDL_DestroyWindow(opened.window);
+      opened.window = nullptr;
+    }
+  } else {
+    error = SDL_GetError();
+  }
+  if (opened.window == nullptr) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return opened;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, int scale,
                                      std::string& error) {
-  // The window surface is written directly: the cheapest way to put a small
-  // software-drawn frame on the screen 20 times a second.
+  // The window surface is written directly where there is one: the cheapest
+  // way to put a small software-drawn frame on the screen 20 times a second.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  // The window's class (X11) and application id (Wayland) name the desktop
+  // entry, whatever the executable is called.
+  if (SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS") == nullptr)
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zorbicle", 0);
+  const std::vector<VideoDriver> drivers = VideoDriversToTry();
   // Without a desktop session there is nothing to show a window on; asking
   // SDL would only add the display libraries' own complaints to ours.
-  if (!driverChosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (drivers.empty()) {
     error = kNoDisplay;
     return nullptr;
   }
   // Set before SDL starts, so that SDL's own handler passes errors on to it,
-  // and it is still in place while SDL shuts its connections at exit.
+  // and it is still in place while SDL shuts its connections at exit. It only
+  // ever hears of X11 connections.
   XSetErrorHandler(KeepPlayingOnXError);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
+  std::string reasons;
+  for (const VideoDriver driver : drivers) {
+    std::string reason;
+    Opened opened = OpenOn(driver, title, width * scale, height * scale, reason);
+    if (opened.window != nullptr) {
+      return std::unique_ptr<Window>(new Window(opened.window, std::move(opened.presenter), scale));
+    }
+    if (reason == kNoDisplay) {
+      error = kNoDisplay;
+      return nullptr;
+    }
+    reasons += (reasons.empty() ? "" : "; ") + std::string(SdlName(driver)) + ": " + reason;
   }
-  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()) && !driverChosen) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = kNoDisplay;
-    return nullptr;
-  }
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width * scale, height * scale, SDL_WINDOW_HIDDEN);
-  if (window == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  return std::unique_ptr<Window>(new Window(window, scale));
+  error = "cannot open a window (" + reasons + ")";
+  return nullptr;
 }
 
+Window::Window(SDL_Window* window, std::unique_ptr<Presenter> presenter, int scale)
+    : window_(window), presenter_(std::move(presenter)), scale_(scale) {}
+
 Window::~Window() {
+  presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -113,12 +148,13 @@ void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, ti
 void Window::SetIcons(std::span<const Image> icons) {
   if (icons.empty()) return;
   // SDL sets a single size; X11 desktops take them all through _NET_WM_ICON.
-  const Image& largest = *std::max_element(icons.begin(), icons.end(), [](const Image& a, const Image& b) {
-    return a.Width() < b.Width();
-  });
+  const Image& largest =
+      *std::max_element(icons.begin(), icons.end(),
+                        [](const Image& a, const Image& b) { return a.Width() < b.Width(); });
   Image copy = largest;
-  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-          copy.Row(0), copy.Width(), copy.Height(), 32, copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888)) {
+  if (SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormatFrom(copy.Row(0), copy.Width(), copy.Height(), 32,
+                                             copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
@@ -129,11 +165,13 @@ void Window::SetIcons(std::span<const Image> icons) {
   for (const Image& icon : icons) {
     property.push_back(static_cast<unsigned long>(icon.Width()));
     property.push_back(static_cast<unsigned long>(icon.Height()));
-    for (int y = 0; y < icon.Height(); ++y) property.insert(property.end(), icon.Row(y), icon.Row(y) + icon.Width());
+    for (int y = 0; y < icon.Height(); ++y)
+      property.insert(property.end(), icon.Row(y), icon.Row(y) + icon.Width());
   }
   Display* display = info.info.x11.display;
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
-                  32, PropModeReplace, reinterpret_cast<unsigned char*>(property.data()),
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                  XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(property.data()),
                   static_cast<int>(property.size()));
   XFlush(display);
 }
@@ -145,7 +183,8 @@ void Window::CentreOnScreen() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
   const int outerWidth = width + left + right;
   const int outerHeight = height + top + bottom;
   // SDL places the inner area; the frame sits around it.
@@ -181,10 +220,17 @@ void Window::RestrictDecorations() {
 
 void Window::Show() {
   SDL_ShowWindow(window_);
+  // Before the first frame maps the window: a compositor decides then
+  // whether it floats. X11 has had the same in its size hints all along.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_SetWindowMinimumSize(window_, width, height);
+  SDL_SetWindowMaximumSize(window_, width, height);
   // The window manager tells the frame's size once it has taken the window.
   SDL_PumpEvents();
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0) {
     CentreOnScreen();
   }
 }
@@ -193,37 +239,12 @@ bool Window::HasFocus() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-std::pair<int, int> Window::PixelSize() const {
-  int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(window_, &width, &height);
-  return {width, height};
-}
+std::pair<int, int> Window::PixelSize() const { return presenter_->PixelSize(); }
 
-std::pair<int, int> Window::ToPixels(int x, int y) const {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  const auto [pixelWidth, pixelHeight] = PixelSize();
-  if (width <= 0 || height <= 0) return {x, y};
-  return {x * pixelWidth / width, y * pixelHeight / height};
-}
+std::pair<int, int> Window::ToPixels(int x, int y) const { return presenter_->ToPixels(x, y); }
 
 void Window::Present(const Image& frame, std::span<const Rect> changed) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || changed.empty()) return;
-  std::vector<SDL_Rect> rects;
-  rects.reserve(changed.size());
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  for (const Rect& dirty : changed) {
-    const Rect area = Intersect(Intersect(dirty, frame.Bounds()), {0, 0, surface->w, surface->h});
-    if (area.Empty()) continue;
-    auto* target = static_cast<Uint8*>(surface->pixels) + area.y * surface->pitch +
-                   area.x * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, frame.Row(area.y) + area.x,
-                      frame.Width() * 4, surface->format->format, target, surface->pitch);
-    rects.push_back({area.x, area.y, area.w, area.h});
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  presenter_->Present(frame, changed);
 }
 
 }  // namespace zorbicle::platform

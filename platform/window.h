@@ -1,5 +1,6 @@
 // The game's one window on the screen, drawn in software: the game composes
 // the whole window into an Image and hands the changed parts to Present().
+// On X11 and on Wayland alike the frame's pixels land 1:1 on device pixels.
 //
 // Callers: the app opens it once at start; the main window sets its title and
 // presents after every tick and whenever the window is exposed.
@@ -16,19 +17,29 @@
 
 namespace zorbicle::platform {
 
+class Presenter;
+
 // The whole number of device pixels to one 96-dpi pixel that the desktop
 // asks for: 1 on an ordinary screen, 2 on an X11 desktop whose Xft.dpi is
-// 192. Asks the display server directly, so it can be known before SDL starts.
+// 192 or on a Wayland output of scale 2 (the largest of the outputs when they
+// differ). Asks the window system directly, so it can be known before SDL
+// starts; where the window lands on another output, PixelSize() tells.
 int DesktopScale();
 
 class Window {
  public:
   // Starts SDL's video and opens a hidden, fixed-size window whose inner
-  // area measures width x height pixels at 96 dpi, times scale. Null, with a
-  // one-line reason in error, when there is no display.
+  // area measures width x height game pixels of scale x scale device pixels
+  // each, whatever the desktop's own scale: on a Wayland output of scale s
+  // the window is width * scale / s units wide, rounded up, so that a frame
+  // drawn at this scale fills it 1:1 (device pixels of a last unit it
+  // does not fill stay black). On a Wayland session it opens on Wayland, or
+  // on X11 where that fails. Null, with a one-line reason in error, when no window
+  // can be shown at all.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height, int scale,
                                       std::string& error);
 
+  // The device pixels per game pixel the window was opened for.
   int Scale() const { return scale_; }
   ~Window();
   Window(const Window&) = delete;
@@ -40,27 +51,40 @@ class Window {
   // Centres the window, frame and caption bar included, on its screen. A
   // window larger than the screen overhangs both sides equally.
   void CentreOnScreen();
-  // Asks the window manager for no minimise and no maximise button.
+  // Asks the window manager for no minimise and no maximise button (X11
+  // only: on Wayland the fixed size already rules out maximising).
   void RestrictDecorations();
   // Shows the window, and centres it again once the frame's size is known.
+  // On Wayland, where the compositor places windows, it tells its fixed size
+  // as both its smallest and largest, so that a tiling compositor floats it
+  // rather than stretching it into a tile.
   void Show();
 
   // True while this window has the keyboard focus: the game's foreground test.
   bool HasFocus() const;
 
-  // The drawable's size in device pixels: the window's size times its scale.
+  // The drawable's size in device pixels: the window's size times the
+  // desktop's scale (the whole monitor in fullscreen). The event loop hears
+  // of every change as an exposure (SDL_WINDOWEVENT_SIZE_CHANGED): the window
+  // opened, moved to an output of another scale, fullscreen on or off.
   std::pair<int, int> PixelSize() const;
-  // A position in SDL's window units as device pixels of the drawable.
+  // A position in SDL's window units (as mouse events bring it) as device
+  // pixels of the drawable.
   std::pair<int, int> ToPixels(int x, int y) const;
 
-  // Copies the parts of frame inside the changed areas onto the screen.
+  // Copies the parts of frame inside the changed areas onto the screen,
+  // pixel for pixel. A frame smaller than the drawable is centred on black,
+  // its top-left at max(0, (drawable - frame) / 2) device pixels, where the
+  // game's own placement puts it; a change covering the whole frame repaints
+  // the black around it too.
   void Present(const Image& frame, std::span<const Rect> changed);
 
   SDL_Window* Handle() const { return window_; }
 
  private:
-  Window(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
+  Window(SDL_Window* window, std::unique_ptr<Presenter> presenter, int scale);
   SDL_Window* window_;
+  std::unique_ptr<Presenter> presenter_;
   int scale_;
 };
 

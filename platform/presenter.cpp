@@ -1,0 +1,137 @@
+#include "platform/presenter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace zorbicle::platform {
+
+namespace {
+
+bool IsWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+bool CoversWholeFrame(std::span<const Rect> changed, const Image& frame) {
+  for (const Rect& dirty : changed) {
+    if (Intersect(dirty, frame.Bounds()) == frame.Bounds()) return true;
+  }
+  return false;
+}
+
+// Where a frame of this length starts in a drawable of that length.
+int Centred(int frame, int drawable) { return frame < drawable ? (drawable - frame) / 2 : 0; }
+
+}  // namespace
+
+std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, std::string& error) {
+  std::unique_ptr<Presenter> presenter(new Presenter(window));
+  if (!IsWayland() && SDL_GetWindowSurface(window) != nullptr) return presenter;
+  // No vertical sync: the game's own clock paces the frames, and a present
+  // must never wait for a compositor that is not drawing the window.
+  presenter->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (presenter->renderer_ == nullptr) {
+    error = std::string("cannot draw in a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return presenter;
+}
+
+Presenter::~Presenter() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+}
+
+std::pair<int, int> Presenter::PixelSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return {width, height};
+}
+
+std::pair<int, int> Presenter::ToPixels(int x, int y) const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return {x, y};
+  const auto [pixelWidth, pixelHeight] = PixelSize();
+  return {x * pixelWidth / width, y * pixelHeight / height};
+}
+
+void Presenter::Present(const Image& frame, std::span<const Rect> changed) {
+  if (changed.empty()) return;
+  const bool whole = CoversWholeFrame(changed, frame);
+  if (renderer_ != nullptr) {
+    PresentWithRenderer(frame, changed, whole);
+  } else {
+    PresentToSurface(frame, changed, whole);
+  }
+}
+
+void Presenter::PresentToSurface(const Image& frame, std::span<const Rect> changed, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const Rect bounds{0, 0, surface->w, surface->h};
+  whole = whole || std::pair(surface->w, surface->h) != drawableSize_;
+  drawableSize_ = {surface->w, surface->h};
+  const int left = Centred(frame.Width(), surface->w), top = Centred(frame.Height(), surface->h);
+
+  const Rect all = frame.Bounds();
+  if (whole) changed = std::span<const Rect>(&all, 1);
+  std::vector<SDL_Rect> rects;
+  rects.reserve(changed.size());
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole && (frame.Width() < surface->w || frame.Height() < surface->h)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    rects.push_back({0, 0, surface->w, surface->h});
+  }
+  const int bytes = surface->format->BytesPerPixel;
+  for (const Rect& dirty : changed) {
+    const Rect area = Intersect(dirty, frame.Bounds());
+    const Rect target = Intersect({area.x + left, area.y + top, area.w, area.h}, bounds);
+    if (target.Empty()) continue;
+    auto* to = static_cast<Uint8*>(surface->pixels) + target.y * surface->pitch + target.x * bytes;
+    SDL_ConvertPixels(target.w, target.h, SDL_PIXELFORMAT_ARGB8888,
+                      frame.Row(target.y - top) + (target.x - left), frame.Width() * 4,
+                      surface->format->format, to, surface->pitch);
+    rects.push_back({target.x, target.y, target.w, target.h});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  // The whole surface, when it is among them, is the only one needed.
+  if (!rects.empty() && rects.front().w == surface->w && rects.front().h == surface->h)
+    rects.resize(1);
+  if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+}
+
+void Presenter::PresentWithRenderer(const Image& frame, std::span<const Rect> changed, bool whole) {
+  int textureWidth = 0, textureHeight = 0;
+  if (texture_ != nullptr)
+    SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (texture_ == nullptr || textureWidth != frame.Width() || textureHeight != frame.Height()) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.Width(), frame.Height());
+    if (texture_ == nullptr) return;
+    whole = true;
+  }
+  const Rect all = frame.Bounds();
+  if (whole) changed = std::span<const Rect>(&all, 1);
+  for (const Rect& dirty : changed) {
+    const Rect area = Intersect(dirty, frame.Bounds());
+    if (area.Empty()) continue;
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_UpdateTexture(texture_, &rect, frame.Row(area.y) + area.x, frame.Width() * 4);
+  }
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  const SDL_Rect target{Centred(frame.Width(), width), Centred(frame.Height(), height),
+                        frame.Width(), frame.Height()};
+  // The back buffer's old content is undefined once presented: every
+  // present draws everything.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace zorbicle::platform

@@ -1,0 +1,58 @@
+// Puts images drawn in memory on one SDL window, a frame pixel to a device
+// pixel: a frame smaller than the drawable centred on black, its top-left at
+// max(0, (drawable - frame) / 2); a larger one cut at the right and bottom.
+//
+// Two ways, picked per window: where the window system gives a window
+// surface in device pixels (X11, the headless drivers) the changed parts are
+// copied straight into it, the cheapest way for a small frame 20 times a
+// second. On Wayland that surface is in window units, which the compositor
+// enlarges on a scaled output, blurred; there an accelerated renderer draws
+// the frame as a texture at the window's size in pixels.
+//
+// Callers: the game window and the message box, each for its own window.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "platform/image.h"
+
+namespace zorbicle::platform {
+
+class Presenter {
+ public:
+  // Null, with a one-line reason in error, when the window can show nothing.
+  static std::unique_ptr<Presenter> Create(SDL_Window* window, std::string& error);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  // The window's drawable area in device pixels.
+  std::pair<int, int> PixelSize() const;
+
+  // Shows frame with the parts inside changed brought up to date (frame
+  // pixels). The whole drawable is repainted, the black around the frame
+  // included, when changed holds the frame's whole area, when the frame's
+  // size or the drawable's has changed, and on the renderer every time.
+  // Nothing happens when changed is empty.
+  void Present(const Image& frame, std::span<const Rect> changed);
+
+  // A position in SDL's window units (mouse events) in device pixels.
+  std::pair<int, int> ToPixels(int x, int y) const;
+
+ private:
+  explicit Presenter(SDL_Window* window) : window_(window) {}
+  void PresentToSurface(const Image& frame, std::span<const Rect> changed, bool whole);
+  void PresentWithRenderer(const Image& frame, std::span<const Rect> changed, bool whole);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_ = nullptr;  // null: the window surface is used
+  SDL_Texture* texture_ = nullptr;
+  std::pair<int, int> drawableSize_;
+};
+
+}  // namespace zorbicle::platform
