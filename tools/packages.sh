@@ -2,14 +2,17 @@
 # Sourced by ./run and ./test.
 
 # zlib1g-dev: the asset generator compresses the icons' PNG files with zlib.
+# On Wayland the game draws through OpenGL (EGL): Mesa's drivers, its software
+# one included, are what it runs on where there is no graphics card.
 BUILD_PACKAGES=(g++ make cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev fonts-dejavu-core zlib1g-dev)
+  libx11-dev libwayland-dev fonts-dejavu-core zlib1g-dev libegl-mesa0 libgl1-mesa-dri)
 # The Debian package (cmake --build build --target package) also needs these.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # libpng-dev reads the asset generator's PNG files back; librsvg2-bin draws
 # the SVG icon to compare it with the PNG one.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils wmctrl
-  imagemagick "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils libpng-dev librsvg2-bin)
+  imagemagick "${PACKAGE_PACKAGES[@]}" lintian appstream desktop-file-utils libpng-dev librsvg2-bin
+  sway wtype grim jq)
 
 # The fuzzer (clang with libFuzzer), the memory checker and the layout check
 # (clang-format 14): taken where the distribution has them under these names;
