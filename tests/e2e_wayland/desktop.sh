@@ -3,10 +3,11 @@
 # backend, one 1920x1080 output at scale 2, no XWayland. The window opens
 # there, floating at its own size, and is drawn at twice its size pixel for
 # pixel; a round is played with typed keys, the caption follows the game, a
-# round pauses while another workspace has the focus, and closing the window
-# ends the game.
+# round pauses while another workspace has the focus, the logo gesture with a
+# (virtual) mouse arms the hidden message, whose box is a dialog of the game
+# window, and closing the window ends the game.
 #
-# Usage: desktop.sh path/to/zorbicle
+# Usage: desktop.sh path/to/zorbicle path/to/virtual_pointer
 set -u
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HERE/../../tools/harness/wayland_session.sh"
@@ -14,7 +15,8 @@ ws_leave_root "$HERE/desktop.sh" "$@"
 # The pixel readers of the X11 tests serve screenshots from grim as well.
 source "$HERE/../lib/x_session.sh"
 
-GAME=${1:?usage: $0 path/to/zorbicle}
+GAME=${1:?usage: $0 path/to/zorbicle path/to/virtual_pointer}
+POINTER=${2:?usage: $0 path/to/zorbicle path/to/virtual_pointer}
 NAME=e2e_wayland
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorbicle-$NAME.XXXXXX")
 PIDS=()
@@ -22,6 +24,7 @@ GAME_PID=
 FAILURES=0
 PLAYING="Zorbicle - Playing"
 PAUSED="Zorbicle - Paused - Press [SPACE] to continue..."
+BOX_TITLE="Message from the programmer..."
 
 log() { printf '[%s] %s\n' "$NAME" "$*"; }
 fail() {
@@ -140,6 +143,50 @@ expect_eq "caption with the focus back" "$PAUSED" "$(title)"
 ws_hold 0.15 space
 wait_title "$PLAYING" 3
 wait_title Zorbicle 5
+
+# --- the logo gesture arms the hidden message; its box --------------------
+ws_start_pointer PIDS "$TMP" "$POINTER" || die "no virtual pointer: $(cat "$TMP/pointer.err")"
+read -r left top width height <<<"$(ws_window_box "$GAME_PID")"
+# Inside the logo, at (100, 320) of the window in game pixels, which are the
+# desktop's units on a scale-2 output.
+ws_move_to $((left + 100)) $((top + 320))
+ws_hold 0.6 Shift_L Control_L &
+modifiers=$!
+sleep 0.25
+ws_click 273 || die "the virtual pointer did not answer"
+wait "$modifiers"
+
+# open_box: Q, Z and X held while idle show the box.
+open_box() {
+  ws_hold 0.4 q z x
+  ws_wait_window 5 "$GAME_PID" "$BOX_TITLE" || die "Q, Z and X showed no box after the logo gesture"
+}
+box_gone() { ! ws_has_window "$GAME_PID" "$BOX_TITLE"; }
+
+open_box
+expect_eq "the box's app id" zorbicle "$(ws_window_field "$GAME_PID" .app_id "$BOX_TITLE")"
+expect_eq "the box has the focus" true "$(ws_window_field "$GAME_PID" .focused "$BOX_TITLE")"
+read -r bx by bw bh <<<"$(ws_window_box "$GAME_PID" "$BOX_TITLE")"
+# A dialog of the game window: centred over it.
+off=$(((bx + bw / 2) - (left + width / 2)))
+((${off#-} <= 1)) || fail "the box is not centred over the game window: $off units off"
+off=$(((by + bh / 2) - (top + height / 2)))
+((${off#-} <= 1)) || fail "the box is not centred over the game window: $off units off"
+box=$TMP/box.ppm
+grim -t ppm -g "$bx,$by ${bw}x$bh" "$box" || die "grim failed on the box"
+expect_eq "the box's screenshot in device pixels" "$((2 * bw)) $((2 * bh))" "$(sed -n 2p "$box")"
+ws_type Return
+ws_until 3 box_gone || fail "RETURN did not dismiss the box"
+expect_eq "the game window has the focus again" true "$(ws_window_field "$GAME_PID" .focused)"
+
+# The box's OK button: 88 x 26 units, centred, 16 from the box's bottom.
+open_box
+read -r bx by bw bh <<<"$(ws_window_box "$GAME_PID" "$BOX_TITLE")"
+ws_move_to $((bx + bw / 2)) $((by + bh - 16 - 13))
+ws_click 272
+ws_until 3 box_gone || fail "a click on OK did not dismiss the box"
+game_running || die "the game ended with the box"
+expect_eq "title after the boxes" Zorbicle "$(title)"
 
 # --- closing the window ends the game -------------------------------------
 swaymsg "[pid=$GAME_PID] kill" >/dev/null

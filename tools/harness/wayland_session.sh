@@ -15,12 +15,14 @@
 #   ws_skip_without LOG_FUNCTION TOOL...   exit 77 (skipped) when a tool is missing
 #   ws_start ARRAY DIR WxH SCALE       sway with one output; exports WAYLAND_DISPLAY...
 #   ws_start_keyboard ARRAY DIR        the standing keyboard, before any client starts
-#   ws_window PID                      the tree node of the process's window (JSON)
-#   ws_wait_window SECONDS PID         until the process has a window on screen
+#   ws_window PID [TITLE]              the tree node of the process's window (JSON)
+#   ws_wait_window SECONDS PID [TITLE] until the process has such a window on screen
 #   ws_title PID / ws_wait_title PID TITLE MS
 #   ws_type KEY... / ws_hold SECONDS KEY...   keys pressed in order, released in reverse
 #   ws_shot PID FILE                   the window's pixels as an 8-bit PPM
 #   ws_workspace NAME                  switch workspaces (the game's window loses focus)
+#   ws_start_pointer ARRAY DIR TOOL    a mouse: ws_move_to X Y, ws_click BUTTON
+#   ws_window_box PID [TITLE]          where the window's content is
 
 WS_LAST_PID=
 WS_TITLE=
@@ -124,20 +126,28 @@ ws_has_keyboard() {
   [[ $(swaymsg -t get_inputs 2>/dev/null | jq '[.[] | select(.type == "keyboard")] | length') -gt 0 ]]
 }
 
-# ws_window PID: the node of sway's tree for the window of process PID, as
-# JSON (name, app_id, type, rect, window_rect...); nothing if none.
+# ws_window PID [TITLE]: the node of sway's tree for the window of process
+# PID (the first, or the one so titled), as JSON (name, app_id, type, rect,
+# window_rect, focused...); nothing if none.
 ws_window() {
-  swaymsg -t get_tree 2>/dev/null | jq -c --argjson pid "$1" \
-    'first(.. | objects | select(.pid? == $pid and (.type == "con" or .type == "floating_con")))'
+  swaymsg -t get_tree 2>/dev/null | jq -c --argjson pid "$1" --arg title "${2:-}" \
+    'first(.. | objects | select(.pid? == $pid and (.type == "con" or .type == "floating_con"))
+      | select($title == "" or .name == $title))'
 }
 
-# ws_window_field PID FILTER: one field of the window's node, e.g. '.app_id'.
-ws_window_field() { ws_window "$1" | jq -r "$2" 2>/dev/null; }
+# ws_window_field PID FILTER [TITLE]: one field of the window's node, e.g.
+# '.app_id'.
+ws_window_field() { ws_window "$1" "${3:-}" | jq -r "$2" 2>/dev/null; }
 
-ws_has_window() { [[ -n $(ws_window "$1") ]]; }
+# ws_has_window PID [TITLE]
+ws_has_window() { [[ -n $(ws_window "$@") ]]; }
 
-# ws_wait_window SECONDS PID
-ws_wait_window() { ws_until "$1" ws_has_window "$2"; }
+# ws_wait_window SECONDS PID [TITLE]
+ws_wait_window() {
+  local seconds=$1
+  shift
+  ws_until "$seconds" ws_has_window "$@"
+}
 
 ws_title() { ws_window_field "$1" '.name'; }
 
@@ -184,3 +194,52 @@ ws_shot() {
 # ws_workspace NAME: shows another workspace (or the first again), which
 # takes the keyboard focus from the windows of the one left.
 ws_workspace() { swaymsg workspace "$1" >/dev/null; }
+
+# ws_start_pointer ARRAY DIR TOOL: a mouse for a desktop without input
+# devices: TOOL (tests/e2e_wayland/virtual_pointer) reading commands from a
+# pipe that stays open, so that clients keep their pointer between clicks.
+ws_start_pointer() {
+  local dir=$2 tool=$3
+  mkfifo "$dir/pointer.in"
+  # Opened for reading and writing, the pipe is open at once, with no
+  # reader yet to wait for.
+  exec {WS_POINTER_FD}<>"$dir/pointer.in"
+  # A background job's input would be /dev/null: the pipe is opened inside it.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  ws_spawn "$1" "$dir/pointer.out" "$dir/pointer.err" bash -c 'exec "$0" <"$1"' "$tool" "$dir/pointer.in"
+  WS_POINTER_OUT=$dir/pointer.out
+  ws_until 10 grep -q ready "$WS_POINTER_OUT"
+}
+
+# ws_pointer COMMAND: one command to the pointer ("move X Y W H", "press
+# 273"...); returns once the compositor has it.
+ws_pointer() {
+  local before
+  before=$(grep -c '^ok$' "$WS_POINTER_OUT")
+  echo "$*" >&"$WS_POINTER_FD"
+  ws_until 5 ws_pointer_done "$before"
+}
+
+ws_pointer_done() { (($(grep -c '^ok$' "$WS_POINTER_OUT") > $1)); }
+
+# ws_move_to X Y: the pointer to (X, Y) in the desktop's units, across the
+# whole output layout.
+ws_move_to() {
+  local size
+  size=$(swaymsg -t get_outputs |
+    jq -r '"\([.[].rect | .x + .width] | max) \([.[].rect | .y + .height] | max)"')
+  ws_pointer move "$1" "$2" $size
+}
+
+# ws_click BUTTON: press and release (Linux codes: 272 left, 273 right).
+ws_click() {
+  ws_pointer press "$1" && sleep 0.05 && ws_pointer release "$1"
+}
+
+# ws_window_box PID [TITLE]: "X Y WIDTH HEIGHT" of the window's content in
+# the desktop's units.
+ws_window_box() {
+  ws_window_field "$1" \
+    '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"' \
+    "${2:-}"
+}
