@@ -239,6 +239,17 @@ bool Window::HasFocus() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+void Window::SetFullscreen(bool on) {
+  if (on == IsFullscreen()) return;
+  // The desktop's own resolution: nothing changes for the other windows, and
+  // the way back is only the window's size and place.
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 std::pair<int, int> Window::PixelSize() const { return presenter_->PixelSize(); }
 
 std::pair<int, int> Window::ToPixels(int x, int y) const { return presenter_->ToPixels(x, y); }

@@ -79,6 +79,13 @@ class Window {
   // the black around it too.
   void Present(const Image& frame, std::span<const Rect> changed);
 
+  // Fullscreen on the window's monitor at the desktop's resolution, or back
+  // to the windowed size and place. The drawable's new size arrives as an
+  // exposure, when the game re-draws at the largest scale that fits it.
+  // Callers: the game, for F11, Alt+Enter and --fullscreen.
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
+
   SDL_Window* Handle() const { return window_; }
 
  private:
