@@ -11,6 +11,8 @@ void DesktopGame::OnTick(const TickInput& input) {
   const display::WindowUpdate update = form_->Tick(input);
   if (update.captionChanged) window_.SetTitle(update.caption);
   window_.Present(form_->Frame(), update.changed);
+  // F11 or Alt+Enter: the new drawable comes back as an exposure (OnExposed).
+  if (update.toggleFullscreen) window_.SetFullscreen(!window_.IsFullscreen());
   session_.KeepScreenAwake(update.roundRunning);
 }
 
