@@ -70,6 +70,20 @@ std::bitset<kKeyPositions> HeldOnX11(SDL_Window* window) {
   return held;
 }
 
+// The keys physically held now, as the window system knows them: the X
+// server asked, or what the Wayland compositor has told the game.
+std::bitset<kKeyPositions> HeldNow(const Window& window) {
+  const std::bitset<256>* codes = window.KeysHeldOnWayland();
+  if (codes == nullptr) return HeldOnX11(window.Handle());
+  std::bitset<kKeyPositions> held;
+  for (const LinuxKey& key : kLinuxKeys) {
+    if (codes->test(static_cast<std::size_t>(key.code))) {
+      held.set(static_cast<std::size_t>(key.key));
+    }
+  }
+  return held;
+}
+
 }  // namespace
 
 KeyPosition PositionOf(SDL_Scancode scancode) {
@@ -105,9 +119,9 @@ InputState Keyboard::Now() {
   }
   if (!hadFocus_) {
     hadFocus_ = true;
-    heldAtFocus_ = HeldOnX11(window_.Handle());
+    heldAtFocus_ = HeldNow(window_);
   } else if (heldAtFocus_.any()) {
-    heldAtFocus_ &= HeldOnX11(window_.Handle());  // let go since: up from now on
+    heldAtFocus_ &= HeldNow(window_);  // let go since: up from now on
   }
   int count = 0;
   const Uint8* held = SDL_GetKeyboardState(&count);

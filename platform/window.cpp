@@ -12,6 +12,7 @@
 
 #include "platform/presenter.h"
 #include "platform/video_driver.h"
+#include "platform/wayland_keys.h"
 
 namespace zorbicle::platform {
 
@@ -135,9 +136,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 }
 
 Window::Window(SDL_Window* window, std::unique_ptr<Presenter> presenter, int scale)
-    : window_(window), presenter_(std::move(presenter)), scale_(scale) {}
+    : window_(window),
+      presenter_(std::move(presenter)),
+      waylandKeys_(WaylandKeys::Listen(window)),
+      scale_(scale) {}
 
 Window::~Window() {
+  waylandKeys_.reset();
   presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -248,6 +253,10 @@ void Window::SetFullscreen(bool on) {
 
 bool Window::IsFullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+const std::bitset<256>* Window::KeysHeldOnWayland() const {
+  return waylandKeys_ != nullptr ? &waylandKeys_->Held() : nullptr;
 }
 
 std::pair<int, int> Window::PixelSize() const { return presenter_->PixelSize(); }

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 namespace zorbicle::platform {
 
 class Presenter;
+class WaylandKeys;
 
 // The whole number of device pixels to one 96-dpi pixel that the desktop
 // asks for: 1 on an ordinary screen, 2 on an X11 desktop whose Xft.dpi is
@@ -86,12 +88,19 @@ class Window {
   void SetFullscreen(bool on);
   bool IsFullscreen() const;
 
+  // The keys held now by Linux input code as a Wayland compositor tells the
+  // game, those already held when the focus came included; null on any other
+  // window system (the X server is asked directly).
+  // Callers: the keyboard, every tick.
+  const std::bitset<256>* KeysHeldOnWayland() const;
+
   SDL_Window* Handle() const { return window_; }
 
  private:
   Window(SDL_Window* window, std::unique_ptr<Presenter> presenter, int scale);
   SDL_Window* window_;
   std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<WaylandKeys> waylandKeys_;
   int scale_;
 };
 

@@ -4,20 +4,21 @@
 # there, floating at its own size with the app id of the desktop entry, and
 # is drawn at twice its size pixel for pixel; a round is played with typed
 # keys, the caption follows the game, a round pauses while another workspace
-# has the focus, the logo gesture with a (virtual) mouse arms the hidden
+# has the focus, a key held as the focus comes back counts as held, the logo
+# gesture with a (virtual) mouse arms the hidden
 # message, whose box is a dialog of the game window drawn at scale 2, and
 # closing the window ends the game.
 #
-# Usage: desktop.sh path/to/zorbicle path/to/virtual_pointer
+# Usage: desktop.sh path/to/zorbicle path/to/virtual_input
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tools/harness/wayland_session.sh
 source "$HERE/../../tools/harness/wayland_session.sh"
 # shellcheck source=../lib/game.sh
 source "$HERE/../lib/game.sh"
-GAME=${1:?usage: $0 path/to/zorbicle path/to/virtual_pointer}
-POINTER=${2:?usage: $0 path/to/zorbicle path/to/virtual_pointer}
+GAME=${1:?usage: $0 path/to/zorbicle path/to/virtual_input}
+INPUT=${2:?usage: $0 path/to/zorbicle path/to/virtual_input}
 
-h_skip_without sway swaymsg wtype grim jq od awk "$POINTER"
+h_skip_without sway swaymsg wtype grim jq od awk "$INPUT"
 
 ws_start 1920x1080 2
 # Its exit status and stderr are judged: no leak report from the libraries.
@@ -64,11 +65,21 @@ ws_expect_title "$PAUSED" 3 || h_die "the round went on without the focus"
 ws_workspace 1
 sleep 0.5
 h_expect_eq "caption with the focus back" "$PAUSED" "$(ws_title)"
-ws_press space "$PLAYING"
+
+# --- a key held while the focus comes is held for the game ----------------
+# SPACE goes down, on a keyboard with the Linux key codes, while another
+# workspace has the focus and is still held when the game's comes back: the
+# compositor tells the game so, and the round resumes without a new press.
+ws_start_input "$INPUT"
+ws_workspace 2
+ws_key_down 57
+sleep 0.3
+ws_workspace 1
+ws_expect_title "$PLAYING" 1 || h_fail "a SPACE held as the focus came back was not seen held"
+ws_key_up 57
 ws_expect_title "$IDLE" 5
 
 # --- the logo gesture arms the hidden message; its box --------------------
-ws_start_pointer "$POINTER"
 read -r left top width height <<<"$(ws_window_box)"
 # The logo's point in window pixels is in the desktop's units here: game
 # pixels are units of two device pixels at scale 2.

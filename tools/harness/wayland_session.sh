@@ -2,7 +2,8 @@
 # A Wayland session of the script's own, beside x_session.sh: sway on its
 # headless backend (software rendering, no input devices, no XWayland) with
 # one output of the size and scale asked for, a standing virtual keyboard,
-# keys typed with wtype, a virtual pointer for clicks, windows and their
+# keys typed with wtype, a virtual pointer and keyboard of our own (clicks,
+# and keys on the Linux key codes as a real keyboard sends them), windows and their
 # captions read from sway's tree, screenshots taken with grim. Sources
 # common.sh and pixels.sh, so a script needs only this file.
 #
@@ -26,9 +27,9 @@
 #                                and nothing else (no DISPLAY, no
 #                                SDL_VIDEODRIVER, the dummy audio driver,
 #                                caches in the scratch folder)
-#   ws_start_pointer TOOL        a mouse: TOOL is tests/e2e_wayland's
-#                                virtual_pointer, kept running so that
-#                                clients keep their pointer between clicks
+#   ws_start_input TOOL          a mouse and a plain keyboard: TOOL is
+#                                tests/e2e_wayland's virtual_input, kept
+#                                running so that clients keep them
 #   ws_workspace NAME            shows workspace NAME: the windows of the one
 #                                left lose the keyboard focus
 # The program under test
@@ -59,6 +60,8 @@
 #                                three times; a failure if it never does
 #   ws_move_to X Y               the pointer to (X, Y) in the desktop's units
 #   ws_click BUTTON              press and release: 272 left, 273 right
+#   ws_key_down CODE / ws_key_up CODE   a key by Linux key code (57 SPACE)
+#                                on the keyboard of ws_start_input
 # Screenshots
 #   ws_shot NAME [TITLE]         the window's content in device pixels as
 #                                $H_TMP/NAME.ppm, prepared for the px_ readers;
@@ -83,8 +86,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
 WS_SWAY_PID=
 WS_TITLE=
 WS_HOLD=${WS_HOLD:-0.15}
-WS_POINTER_FD=
-WS_POINTER_OUT=
+WS_INPUT_FD=
+WS_INPUT_OUT=
 
 ws_start() {
   local size=${1:-1920x1080} scale=${2:-2}
@@ -120,17 +123,17 @@ ws_has_keyboard() {
   (($(swaymsg -t get_inputs 2>/dev/null | jq '[.[] | select(.type == "keyboard")] | length') > 0))
 }
 
-ws_start_pointer() {
-  mkfifo "$H_TMP/pointer.in"
+ws_start_input() {
+  mkfifo "$H_TMP/input.in"
   # Opened for reading and writing, the pipe is open at once, with no reader
   # to wait for; a background job's input would be /dev/null, so the tool
   # opens the pipe itself.
-  exec {WS_POINTER_FD}<>"$H_TMP/pointer.in"
+  exec {WS_INPUT_FD}<>"$H_TMP/input.in"
   # shellcheck disable=SC2016 # expanded by the inner shell
-  h_spawn pointer bash -c 'exec "$0" <"$1"' "$1" "$H_TMP/pointer.in"
-  WS_POINTER_OUT=$H_TMP/pointer.out
-  h_until 10 grep -q '^ready$' "$WS_POINTER_OUT" ||
-    h_die "the virtual pointer did not start: $(cat "$H_TMP/pointer.err")"
+  h_spawn input bash -c 'exec "$0" <"$1"' "$1" "$H_TMP/input.in"
+  WS_INPUT_OUT=$H_TMP/input.out
+  h_until 10 grep -q '^ready$' "$WS_INPUT_OUT" ||
+    h_die "the virtual pointer did not start: $(cat "$H_TMP/input.err")"
 }
 
 ws_workspace() { swaymsg workspace "$1" >/dev/null; }
@@ -202,16 +205,16 @@ ws_press() {
   h_fail "$key: expected the caption '$want', got '$WS_TITLE'"
 }
 
-# ws_pointer COMMAND: one command to the pointer tool; returns once the
+# ws_input COMMAND: one command to the input tool; returns once the
 # compositor has it.
-ws_pointer() {
+ws_input() {
   local before
-  before=$(grep -c '^ok$' "$WS_POINTER_OUT")
-  echo "$*" >&"$WS_POINTER_FD"
-  h_until 5 ws_pointer_done "$before"
+  before=$(grep -c '^ok$' "$WS_INPUT_OUT")
+  echo "$*" >&"$WS_INPUT_FD"
+  h_until 5 ws_input_done "$before"
 }
 
-ws_pointer_done() { (($(grep -c '^ok$' "$WS_POINTER_OUT") > $1)); }
+ws_input_done() { (($(grep -c '^ok$' "$WS_INPUT_OUT") > $1)); }
 
 ws_move_to() {
   local size
@@ -219,13 +222,17 @@ ws_move_to() {
   size=$(swaymsg -t get_outputs |
     jq -r '"\([.[].rect | .x + .width] | max) \([.[].rect | .y + .height] | max)"')
   # shellcheck disable=SC2086 # two numbers
-  ws_pointer move "$1" "$2" $size || h_fail "the virtual pointer did not move"
+  ws_input move "$1" "$2" $size || h_fail "the virtual pointer did not move"
 }
 
 ws_click() {
-  ws_pointer press "$1" && sleep 0.05 && ws_pointer release "$1" ||
+  ws_input press "$1" && sleep 0.05 && ws_input release "$1" ||
     h_fail "the virtual pointer did not click"
 }
+
+ws_key_down() { ws_input keydown "$1" || h_fail "the virtual keyboard did not press $1"; }
+
+ws_key_up() { ws_input keyup "$1" || h_fail "the virtual keyboard did not release $1"; }
 
 # --- Screenshots ---------------------------------------------------------------
 

@@ -1,14 +1,21 @@
-// A mouse for the Wayland end-to-end test, which has no input devices: a
-// virtual pointer (the wlroots virtual-pointer protocol, which sway offers)
-// that stays while its standard input is open, so that clients keep their
-// pointer between commands. One command a line:
+// A mouse and a plain keyboard for the Wayland end-to-end test, which has no
+// input devices: a virtual pointer (the wlroots virtual-pointer protocol) and
+// a virtual keyboard (the virtual-keyboard protocol), both of which sway
+// offers, that stay while standard input is open, so that clients keep them
+// between commands. The keyboard has a US layout on the Linux input codes, as
+// a real keyboard does (wtype numbers its keys its own way). One command a
+// line:
 //
 //   move X Y WIDTH HEIGHT   to (X, Y) of a WIDTH x HEIGHT area spanning the outputs
 //   press BUTTON            a Linux button code: 272 left, 273 right, 274 middle
 //   release BUTTON
+//   keydown CODE            a Linux key code: 57 SPACE, 16 Q... (the keyboard
+//   keyup CODE              is made with the first of these)
 //
 // It prints "ready" once the pointer exists, and "ok" after each command has
 // reached the compositor.
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
 #include <chrono>
@@ -50,10 +57,55 @@ const wl_interface kManagerInterface = {
 
 enum PointerRequest : std::uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4, kDestroy = 8 };
 
+extern const wl_interface kKeyboardInterface;
+const wl_interface* kCreateKeyboardTypes[] = {&wl_seat_interface, &kKeyboardInterface};
+const wl_message kKeyboardRequests[] = {
+    {"keymap", "uhu", kNoTypes},
+    {"key", "uuu", kNoTypes},
+    {"modifiers", "uuuuu", kNoTypes},
+    {"destroy", "", kNoTypes},
+};
+const wl_interface kKeyboardInterface = {"zwp_virtual_keyboard_v1", 1, 4,
+                                         kKeyboardRequests,         0, nullptr};
+const wl_message kKeyboardManagerRequests[] = {
+    {"create_virtual_keyboard", "on", kCreateKeyboardTypes},
+};
+const wl_interface kKeyboardManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                                kKeyboardManagerRequests,          0, nullptr};
+
+enum KeyboardRequest : std::uint32_t { kKeymap = 0, kKey = 1, kKeyboardDestroy = 3 };
+
+// Resolved by the clients' own XKB library from the system's definitions.
+constexpr char kKeymapText[] = R"keymap(xkb_keymap {
+  xkb_keycodes { include "evdev+aliases(qwerty)" };
+  xkb_types { include "complete" };
+  xkb_compat { include "complete" };
+  xkb_symbols { include "pc+us+inet(evdev)" };
+};
+)keymap";
+
 struct Globals {
   wl_seat* seat = nullptr;
   wl_proxy* manager = nullptr;
+  wl_proxy* keyboardManager = nullptr;
 };
+
+// A virtual keyboard with the keymap above; null if the compositor has none.
+wl_proxy* MakeKeyboard(wl_display* display, const Globals& globals) {
+  if (globals.keyboardManager == nullptr) return nullptr;
+  wl_proxy* keyboard = wl_proxy_marshal_constructor(globals.keyboardManager, 0, &kKeyboardInterface,
+                                                    globals.seat, nullptr);
+  const int fd = memfd_create("keymap", MFD_CLOEXEC);
+  if (fd < 0 ||
+      write(fd, kKeymapText, sizeof kKeymapText) != static_cast<ssize_t>(sizeof kKeymapText)) {
+    return nullptr;
+  }
+  wl_proxy_marshal(keyboard, kKeymap, static_cast<std::uint32_t>(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1),
+                   fd, static_cast<std::uint32_t>(sizeof kKeymapText));
+  wl_display_roundtrip(display);
+  close(fd);
+  return keyboard;
+}
 
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version) {
@@ -63,6 +115,9 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   } else if (std::strcmp(interface, kManagerInterface.name) == 0) {
     globals.manager = static_cast<wl_proxy*>(
         wl_registry_bind(registry, name, &kManagerInterface, version < 2 ? version : 2));
+  } else if (std::strcmp(interface, kKeyboardManagerInterface.name) == 0) {
+    globals.keyboardManager =
+        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kKeyboardManagerInterface, 1));
   }
 }
 
@@ -96,6 +151,7 @@ int main() {
   wl_display_roundtrip(display);
   std::cout << "ready" << std::endl;
 
+  wl_proxy* keyboard = nullptr;
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream words(line);
@@ -109,6 +165,18 @@ int main() {
       std::uint32_t button = 0;
       words >> button;
       wl_proxy_marshal(pointer, kButton, NowMs(), button, command == "press" ? 1u : 0u);
+    } else if (command == "keydown" || command == "keyup") {
+      std::uint32_t code = 0;
+      words >> code;
+      if (keyboard == nullptr) keyboard = MakeKeyboard(display, globals);
+      if (keyboard == nullptr) {
+        std::cout << "no virtual keyboard" << std::endl;
+        continue;
+      }
+      wl_proxy_marshal(keyboard, kKey, NowMs(), code, command == "keydown" ? 1u : 0u);
+      wl_display_roundtrip(display);
+      std::cout << "ok" << std::endl;
+      continue;
     } else {
       std::cout << "unknown command: " << line << std::endl;
       continue;
@@ -116,6 +184,10 @@ int main() {
     wl_proxy_marshal(pointer, kFrame);
     wl_display_roundtrip(display);
     std::cout << "ok" << std::endl;
+  }
+  if (keyboard != nullptr) {
+    wl_proxy_marshal(keyboard, kKeyboardDestroy);
+    wl_proxy_destroy(keyboard);
   }
   wl_proxy_marshal(pointer, kDestroy);
   wl_proxy_destroy(pointer);
