@@ -58,7 +58,9 @@ std::pair<int, int> Presenter::ToPixels(int x, int y) const {
 
 void Presenter::Present(const Image& frame, std::span<const Rect> changed) {
   if (changed.empty()) return;
-  const bool whole = CoversWholeFrame(changed, frame);
+  const std::pair frameSize(frame.Width(), frame.Height());
+  const bool whole = frameSize != frameSize_ || CoversWholeFrame(changed, frame);
+  frameSize_ = frameSize;
   if (renderer_ != nullptr) {
     PresentWithRenderer(frame, changed, whole);
   } else {

@@ -53,6 +53,7 @@ class Presenter {
   SDL_Renderer* renderer_ = nullptr;  // null: the window surface is used
   SDL_Texture* texture_ = nullptr;
   std::pair<int, int> drawableSize_;
+  std::pair<int, int> frameSize_;
 };
 
 }  // namespace zorbicle::platform
