@@ -3,10 +3,11 @@
 # backend, one 1920x1080 output at scale 2, no XWayland. The window opens
 # there, floating at its own size with the app id of the desktop entry, and
 # is drawn at twice its size pixel for pixel; a round is played with typed
-# keys, the caption follows the game, a round pauses while another workspace
-# has the focus, a key held as the focus comes back counts as held, the logo
-# gesture with a (virtual) mouse arms the hidden
-# message, whose box is a dialog of the game window drawn at scale 2, and
+# keys and the caption follows the game; F11 fills the output with the
+# content centred on black and brings the window back; a round pauses while
+# another workspace has the focus, and a key held as the focus comes back
+# counts as held; the logo gesture with a (virtual) mouse arms the hidden
+# message, whose box is a dialog of the game window drawn at scale 2; and
 # closing the window ends the game.
 #
 # Usage: desktop.sh path/to/zorbicle path/to/virtual_input
@@ -57,6 +58,26 @@ px_cells "$ended" 2
 for t in 1 2 9 20 38; do
   h_expect_eq "cell ($((2 + t)), 2), painted in tick $t" "$(game_trail_colour 1 "$t")" "${CELL[$((2 + t)),2]}"
 done
+
+# --- F11: fullscreen on the output, the content centred on black ----------
+fullscreen_is() { [[ $(ws_window_field .fullscreen_mode) == "$1" ]]; }
+windowed=$(ws_window_box)
+ws_hold F11
+h_until 3 fullscreen_is 1 || h_fail "F11 did not make the window fullscreen"
+sleep 0.3 # the first frame in the new size
+full=$(ws_shot fullscreen)
+h_expect_eq "fullscreen in device pixels" "1920 1080" "$(sed -n 2p "$full")"
+# The content, still at scale 2 (1324x742), at (298, 169).
+for strip in "0 0 1920 169" "0 911 1920 169" "0 169 298 742" "1622 169 298 742"; do
+  read -r x y w h <<<"$strip"
+  h_expect_eq "black around the content, ($x, $y) ${w}x$h" "0 0 0: $((w * h))" \
+    "$(px_colours "$full" "$x" "$y" "$w" "$h")"
+done
+h_expect_eq "cell (3, 2) in fullscreen" "$(game_trail_colour 1 1): 144" \
+  "$(px_colours "$full" $((298 + 24)) $((169 + 12)) 12 12)"
+ws_hold F11
+h_until 3 fullscreen_is 0 || h_fail "F11 did not leave fullscreen"
+h_expect_eq "the window's place and size after fullscreen" "$windowed" "$(ws_window_box)"
 
 # --- another workspace takes the focus: the round pauses ------------------
 ws_press space "$PLAYING" || h_die "SPACE did not start the next round"
