@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/wayland_buffers.h"
+
 namespace zorbicle::platform {
 
 namespace {
@@ -26,7 +28,12 @@ int Centred(int frame, int drawable) { return frame < drawable ? (drawable - fra
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, std::string& error) {
   std::unique_ptr<Presenter> presenter(new Presenter(window));
-  if (!IsWayland() && SDL_GetWindowSurface(window) != nullptr) return presenter;
+  if (IsWayland()) {
+    presenter->waylandBuffers_ = WaylandBuffers::Create(window);
+    if (presenter->waylandBuffers_ != nullptr) return presenter;
+  } else if (SDL_GetWindowSurface(window) != nullptr) {
+    return presenter;
+  }
   // No vertical sync: the game's own clock paces the frames, and a present
   // must never wait for a compositor that is not drawing the window.
   presenter->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -37,7 +44,10 @@ std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, std::string& er
   return presenter;
 }
 
+Presenter::Presenter(SDL_Window* window) : window_(window) {}
+
 Presenter::~Presenter() {
+  waylandBuffers_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
 }
@@ -61,7 +71,10 @@ void Presenter::Present(const Image& frame, std::span<const Rect> changed) {
   const std::pair frameSize(frame.Width(), frame.Height());
   const bool whole = frameSize != frameSize_ || CoversWholeFrame(changed, frame);
   frameSize_ = frameSize;
-  if (renderer_ != nullptr) {
+  if (waylandBuffers_ != nullptr) {
+    const auto [width, height] = PixelSize();
+    waylandBuffers_->Present(frame, changed, whole, width, height);
+  } else if (renderer_ != nullptr) {
     PresentWithRenderer(frame, changed, whole);
   } else {
     PresentToSurface(frame, changed, whole);

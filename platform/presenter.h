@@ -2,12 +2,14 @@
 // pixel: a frame smaller than the drawable centred on black, its top-left at
 // max(0, (drawable - frame) / 2); a larger one cut at the right and bottom.
 //
-// Two ways, picked per window: where the window system gives a window
+// Three ways, picked per window: where the window system gives a window
 // surface in device pixels (X11, the headless drivers) the changed parts are
 // copied straight into it, the cheapest way for a small frame 20 times a
-// second. On Wayland that surface is in window units, which the compositor
-// enlarges on a scaled output, blurred; there an accelerated renderer draws
-// the frame as a texture at the window's size in pixels.
+// second. On Wayland SDL's surface is in window units, which the compositor
+// enlarges on a scaled output, blurred; there the frame goes into shared-
+// memory buffers of the window's size in pixels (wayland_buffers.h), or,
+// where the compositor offers none, an accelerated renderer draws it as a
+// texture at that size.
 //
 // Callers: the game window and the message box, each for its own window.
 #pragma once
@@ -22,6 +24,8 @@
 #include "platform/image.h"
 
 namespace zorbicle::platform {
+
+class WaylandBuffers;
 
 class Presenter {
  public:
@@ -45,12 +49,13 @@ class Presenter {
   std::pair<int, int> ToPixels(int x, int y) const;
 
  private:
-  explicit Presenter(SDL_Window* window) : window_(window) {}
+  explicit Presenter(SDL_Window* window);
   void PresentToSurface(const Image& frame, std::span<const Rect> changed, bool whole);
   void PresentWithRenderer(const Image& frame, std::span<const Rect> changed, bool whole);
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_ = nullptr;  // null: the window surface is used
+  std::unique_ptr<WaylandBuffers> waylandBuffers_;
+  SDL_Renderer* renderer_ = nullptr;  // null, with no Wayland buffers: the window surface
   SDL_Texture* texture_ = nullptr;
   std::pair<int, int> drawableSize_;
   std::pair<int, int> frameSize_;

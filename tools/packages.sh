@@ -2,8 +2,9 @@
 # Sourced by ./run and ./test.
 
 # zlib1g-dev: the asset generator compresses the icons' PNG files with zlib.
-# On Wayland the game draws through OpenGL (EGL): Mesa's drivers, its software
-# one included, are what it runs on where there is no graphics card.
+# SDL opens a Wayland window only with OpenGL (EGL) at hand, though the game
+# draws without it: Mesa's drivers, its software one included, where there is
+# no graphics card.
 BUILD_PACKAGES=(g++ make cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libx11-dev libwayland-dev fonts-dejavu-core zlib1g-dev libegl-mesa0 libgl1-mesa-dri)
 # The Debian package (cmake --build build --target package) also needs these.
