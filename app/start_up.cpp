@@ -83,6 +83,8 @@ StartedGame StartGame(const Options& options, std::string& error) {
   window->CentreOnScreen();
   window->RestrictDecorations();
   window->Show();
+  // The drawable's new size comes back as an exposure, as for F11.
+  if (options.fullscreen) window->SetFullscreen(true);
   game.desktop->OnExposed();
   game.session->StartPads();
   return game;
