@@ -8,6 +8,7 @@ namespace zorbicle::app {
 
 void DesktopGame::OnTick(const TickInput& input) {
   if (form_ == nullptr) return;
+  Retarget();
   const display::WindowUpdate update = form_->Tick(input);
   if (update.captionChanged) window_.SetTitle(update.caption);
   window_.Present(form_->Frame(), update.changed);
@@ -23,12 +24,21 @@ void DesktopGame::OnExposed() {
   PresentAll();
 }
 
-void DesktopGame::PresentAll() { window_.Present(form_->Frame(), form_->RedrawAll()); }
+void DesktopGame::PresentAll() {
+  Retarget();
+  window_.Present(form_->Frame(), form_->RedrawAll());
+}
+
+void DesktopGame::Retarget() {
+  const Image& frame = form_->Frame();
+  form_->DrawInto(window_.FrameTarget(frame.Width(), frame.Height()));
+}
 
 InputState DesktopGame::ShowWarning(const std::string& title, const std::string& text) {
   platform::ShowWarning(window_, title, text, [this] { PresentAll(); });
   InputState now = keyboard_.Now();
   platform::AddHeldButtons(now);
+  Retarget();  // the rest of the tick draws where the screen is now
   return now;
 }
 

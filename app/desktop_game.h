@@ -32,6 +32,9 @@ class DesktopGame final : public platform::LoopClient, public display::Desktop {
 
  private:
   void PresentAll();
+  // Points the window's drawing at the screen's own memory where it may be,
+  // as it is now: handling events may have moved it.
+  void Retarget();
 
   platform::Session& session_;
   platform::Window& window_;

@@ -99,6 +99,9 @@ class MainWindow final : private PolledInput {
   Placement CurrentPlacement() const { return placement_; }
 
   const Image& Frame() const { return painter_->Frame(); }
+  // Where the window is drawn from now on: a view of the screen's own memory,
+  // or nothing for an image of the window's own. See WindowPainter::DrawInto.
+  void DrawInto(std::optional<Image> target) { painter_->DrawInto(std::move(target)); }
   const std::string& Caption() const { return caption_; }
   const Game& TheGame() const { return game_; }
   Game& TheGame() { return game_; }

@@ -179,6 +179,21 @@ void WindowPainter::InvalidateCanvas(const Rect& canvasArea) {
   Invalidate(Intersect({inner.x + canvasArea.x, inner.y + canvasArea.y, canvasArea.w, canvasArea.h}, inner));
 }
 
+void WindowPainter::DrawInto(std::optional<Image> target) {
+  const int width = kFormWidth * scale_, height = kFormHeight * scale_;
+  if (target && (target->Width() != width || target->Height() != height)) target.reset();
+  if (target) {
+    const bool same = frame_.IsView() && frame_.Row(0) == target->Row(0) &&
+                      frame_.Stride() == target->Stride();
+    if (same) return;
+    frame_ = std::move(*target);
+  } else {
+    if (!frame_.IsView()) return;
+    frame_ = Image(width, height, kDialogColour);
+  }
+  Invalidate({0, 0, kFormWidth, kFormHeight});
+}
+
 std::vector<Rect> WindowPainter::Redraw() {
   std::vector<Rect> drawn;
   for (const Rect& area : std::exchange(invalid_, {})) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ class WindowPainter {
   // Draws what changed and returns those areas, in the image's pixels.
   std::vector<Rect> Redraw();
   const Image& Frame() const { return frame_; }
+
+  // From now on the window is drawn into target, a view of pixels someone
+  // else owns (the screen's own memory), or, given nothing, into an image of
+  // the painter's own. Either way a new place is drawn whole at the next
+  // Redraw(). A target of the wrong size is not taken.
+  void DrawInto(std::optional<Image> target);
   int Scale() const { return scale_; }
 
  private:

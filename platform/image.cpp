@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorbicle {
 
@@ -24,7 +25,52 @@ Rect Union(const Rect& a, const Rect& b) {
 Image::Image(int width, int height, Argb fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+      stride_(width_),
+      owned_(static_cast<std::size_t>(width_) * height_, fill),
+      pixels_(owned_.data()) {}
+
+Image Image::View(Argb* pixels, int width, int height, int stride) {
+  Image view;
+  view.width_ = std::max(width, 0);
+  view.height_ = std::max(height, 0);
+  view.stride_ = std::max(stride, view.width_);
+  view.pixels_ = pixels;
+  return view;
+}
+
+Image::Image(const Image& other)
+    : width_(other.width_), height_(other.height_), stride_(other.width_) {
+  owned_.resize(static_cast<std::size_t>(width_) * height_);
+  pixels_ = owned_.data();
+  for (int y = 0; y < height_; ++y) std::copy_n(other.Row(y), width_, Row(y));
+}
+
+Image& Image::operator=(const Image& other) {
+  if (this != &other) *this = Image(other);
+  return *this;
+}
+
+// A vector keeps its buffer when it moves, so an owned image's pixels stay
+// where they are.
+Image::Image(Image&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)),
+      owned_(std::move(other.owned_)),
+      pixels_(std::exchange(other.pixels_, nullptr)) {
+  other.owned_.clear();
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+  if (this == &other) return *this;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
+  owned_ = std::move(other.owned_);
+  other.owned_.clear();
+  pixels_ = std::exchange(other.pixels_, nullptr);
+  return *this;
+}
 
 void Image::Fill(Rect area, Argb colour) {
   area = Intersect(area, Bounds());

@@ -29,16 +29,29 @@ constexpr int GreenOf(Argb c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(Argb c) { return static_cast<int>(c & 0xFF); }
 constexpr int AlphaOf(Argb c) { return static_cast<int>(c >> 24); }
 
+// An image owns its pixels, or is a view of pixels someone else owns (the
+// window's own surface, for one), rows Stride() pixels apart either way.
+// Copying a view copies its pixels into an image of its own.
 class Image {
  public:
   Image() = default;
   Image(int width, int height, Argb fill = MakeArgb(0, 0, 0));
+  // The owner keeps the pixels alive, and in place, while the view is used.
+  static Image View(Argb* pixels, int width, int height, int stride);
+
+  Image(const Image& other);
+  Image& operator=(const Image& other);
+  Image(Image&& other) noexcept;
+  Image& operator=(Image&& other) noexcept;
+  ~Image() = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int Stride() const { return stride_; }  // in pixels
+  bool IsView() const { return pixels_ != nullptr && owned_.empty(); }
   Rect Bounds() const { return {0, 0, width_, height_}; }
-  Argb* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Argb* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  Argb* Row(int y) { return pixels_ + static_cast<std::size_t>(y) * stride_; }
+  const Argb* Row(int y) const { return pixels_ + static_cast<std::size_t>(y) * stride_; }
   Argb At(int x, int y) const { return Row(y)[x]; }
   void Set(int x, int y, Argb c) { Row(y)[x] = c; }
 
@@ -53,7 +66,9 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Argb> pixels_;
+  int stride_ = 0;
+  std::vector<Argb> owned_;
+  Argb* pixels_ = nullptr;  // owned_'s, or the viewed ones
 };
 
 }  // namespace zorbicle

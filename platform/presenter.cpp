@@ -24,6 +24,17 @@ bool CoversWholeFrame(std::span<const Rect> changed, const Image& frame) {
 // Where a frame of this length starts in a drawable of that length.
 int Centred(int frame, int drawable) { return frame < drawable ? (drawable - frame) / 2 : 0; }
 
+// A surface whose pixels are laid out as the game's own: 32 bits, 0xXXRRGGBB.
+bool HoldsFramePixels(const SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+         surface->pitch % 4 == 0 && !SDL_MUSTLOCK(surface);
+}
+
+Argb* PixelAt(SDL_Surface* surface, int x, int y) {
+  return reinterpret_cast<Argb*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + x;
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, std::string& error) {
@@ -66,6 +77,16 @@ std::pair<int, int> Presenter::ToPixels(int x, int y) const {
   return {x * pixelWidth / width, y * pixelHeight / height};
 }
 
+std::optional<Image> Presenter::FrameTarget(int width, int height) {
+  if (waylandBuffers_ != nullptr || renderer_ != nullptr) return std::nullopt;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || !HoldsFramePixels(surface) || width > surface->w || height > surface->h) {
+    return std::nullopt;
+  }
+  return Image::View(PixelAt(surface, Centred(width, surface->w), Centred(height, surface->h)), width,
+                     height, surface->pitch / 4);
+}
+
 void Presenter::Present(const Image& frame, std::span<const Rect> changed) {
   if (changed.empty()) return;
   const std::pair frameSize(frame.Width(), frame.Height());
@@ -88,31 +109,44 @@ void Presenter::PresentToSurface(const Image& frame, std::span<const Rect> chang
   whole = whole || std::pair(surface->w, surface->h) != drawableSize_;
   drawableSize_ = {surface->w, surface->h};
   const int left = Centred(frame.Width(), surface->w), top = Centred(frame.Height(), surface->h);
+  const Rect framed = Intersect({left, top, frame.Width(), frame.Height()}, bounds);
+  // Drawn where it belongs already: only the screen is told.
+  const bool inPlace = HoldsFramePixels(surface) && frame.Height() > 0 &&
+                       frame.Row(0) == PixelAt(surface, left, top) &&
+                       frame.Stride() == surface->pitch / 4;
 
   const Rect all = frame.Bounds();
   if (whole) changed = std::span<const Rect>(&all, 1);
   std::vector<SDL_Rect> rects;
-  rects.reserve(changed.size());
+  rects.reserve(changed.size() + 4);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (whole && (frame.Width() < surface->w || frame.Height() < surface->h)) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    rects.push_back({0, 0, surface->w, surface->h});
+  if (whole) {
+    // Black around the frame: above, below, left and right of it.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const Rect& side : {Rect{0, 0, bounds.w, framed.y},
+                             Rect{0, framed.Bottom(), bounds.w, bounds.h - framed.Bottom()},
+                             Rect{0, framed.y, framed.x, framed.h},
+                             Rect{framed.Right(), framed.y, bounds.w - framed.Right(), framed.h}}) {
+      if (side.Empty()) continue;
+      const SDL_Rect rect{side.x, side.y, side.w, side.h};
+      SDL_FillRect(surface, &rect, black);
+      rects.push_back(rect);
+    }
   }
   const int bytes = surface->format->BytesPerPixel;
   for (const Rect& dirty : changed) {
     const Rect area = Intersect(dirty, frame.Bounds());
     const Rect target = Intersect({area.x + left, area.y + top, area.w, area.h}, bounds);
     if (target.Empty()) continue;
-    auto* to = static_cast<Uint8*>(surface->pixels) + target.y * surface->pitch + target.x * bytes;
-    SDL_ConvertPixels(target.w, target.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.Row(target.y - top) + (target.x - left), frame.Width() * 4,
-                      surface->format->format, to, surface->pitch);
+    if (!inPlace) {
+      auto* to = static_cast<Uint8*>(surface->pixels) + target.y * surface->pitch + target.x * bytes;
+      SDL_ConvertPixels(target.w, target.h, SDL_PIXELFORMAT_ARGB8888,
+                        frame.Row(target.y - top) + (target.x - left), frame.Stride() * 4,
+                        surface->format->format, to, surface->pitch);
+    }
     rects.push_back({target.x, target.y, target.w, target.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  // The whole surface, when it is among them, is the only one needed.
-  if (!rects.empty() && rects.front().w == surface->w && rects.front().h == surface->h)
-    rects.resize(1);
   if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
@@ -135,7 +169,7 @@ void Presenter::PresentWithRenderer(const Image& frame, std::span<const Rect> ch
     const Rect area = Intersect(dirty, frame.Bounds());
     if (area.Empty()) continue;
     const SDL_Rect rect{area.x, area.y, area.w, area.h};
-    SDL_UpdateTexture(texture_, &rect, frame.Row(area.y) + area.x, frame.Width() * 4);
+    SDL_UpdateTexture(texture_, &rect, frame.Row(area.y) + area.x, frame.Stride() * 4);
   }
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,6 +48,13 @@ class Presenter {
 
   // A position in SDL's window units (mouse events) in device pixels.
   std::pair<int, int> ToPixels(int x, int y) const;
+
+  // Where a frame of this size may be drawn straight into the window's own
+  // surface: a view of its place there, centred as Present() centres it.
+  // Nothing where frames reach the window another way or the surface keeps
+  // its pixels in another form. Good until the surface changes: ask again
+  // before every frame. A frame drawn into it is presented without a copy.
+  std::optional<Image> FrameTarget(int width, int height);
 
  private:
   explicit Presenter(SDL_Window* window);

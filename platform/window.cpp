@@ -159,7 +159,7 @@ void Window::SetIcons(std::span<const Image> icons) {
   Image copy = largest;
   if (SDL_Surface* surface =
           SDL_CreateRGBSurfaceWithFormatFrom(copy.Row(0), copy.Width(), copy.Height(), 32,
-                                             copy.Width() * 4, SDL_PIXELFORMAT_ARGB8888)) {
+                                             copy.Stride() * 4, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
@@ -265,6 +265,10 @@ std::pair<int, int> Window::ToPixels(int x, int y) const { return presenter_->To
 
 void Window::Present(const Image& frame, std::span<const Rect> changed) {
   presenter_->Present(frame, changed);
+}
+
+std::optional<Image> Window::FrameTarget(int width, int height) {
+  return presenter_->FrameTarget(width, height);
 }
 
 }  // namespace zorbicle::platform

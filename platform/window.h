@@ -10,6 +10,7 @@
 
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -80,6 +81,13 @@ class Window {
   // game's own placement puts it; a change covering the whole frame repaints
   // the black around it too.
   void Present(const Image& frame, std::span<const Rect> changed);
+
+  // Where a frame of this size may be drawn straight into the window's own
+  // surface, saving a copy of it: a view of its place there, or nothing where
+  // that cannot be (the frame then goes through Present() from memory of its
+  // own). Good until the surface changes, which only handling events can do:
+  // ask again before every frame and after anything that handles events.
+  std::optional<Image> FrameTarget(int width, int height);
 
   // Fullscreen on the window's monitor at the desktop's resolution, or back
   // to the windowed size and place. The drawable's new size arrives as an

@@ -103,5 +103,28 @@ TEST(Image, FillIsClippedToTheImage) {
   }
 }
 
+// A view draws into pixels it does not own, a row at a time, rows a stride
+// apart, and never beyond its own width: the screen's memory around it is
+// left alone.
+TEST(Image, AViewDrawsOnlyIntoItsPlaceInSomeoneElsesPixels) {
+  Image screen(6, 4, kGrey);
+  Image view = Image::View(screen.Row(1) + 1, 3, 2, screen.Stride());
+  EXPECT_TRUE(view.IsView());
+  EXPECT_FALSE(screen.IsView());
+  view.Fill({-5, -5, 20, 20}, kRed);
+  EXPECT_EQ(Picture(screen), (std::vector<std::string>{"......", ".RRR..", ".RRR..", "......"}));
+
+  // A copy owns its pixels; a move keeps the view's place.
+  Image copy = view;
+  EXPECT_FALSE(copy.IsView());
+  copy.Fill(copy.Bounds(), kGrey);
+  EXPECT_EQ(Picture(screen)[1], ".RRR..") << "drawing into a copy changed the screen";
+  Image moved = std::move(view);
+  EXPECT_TRUE(moved.IsView());
+  EXPECT_EQ(moved.Row(0), screen.Row(1) + 1);
+  moved.Set(2, 1, kGrey);
+  EXPECT_EQ(Picture(screen)[2], ".RR...");
+}
+
 }  // namespace
 }  // namespace zorbicle
