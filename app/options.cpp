@@ -130,15 +130,15 @@ CommandLine Fail(std::string_view message) {
 std::string VersionLine() { return Join({kProgram, " ", ZORBICLE_VERSION}); }
 
 std::optional<Skill> ParseSkill(std::string_view name) {
-  if (name == "easy") return Skill::Easy;
-  if (name == "normal") return Skill::Normal;
-  if (name == "hard") return Skill::Hard;
+  if (name == "easy") return Skill::kEasy;
+  if (name == "normal") return Skill::kNormal;
+  if (name == "hard") return Skill::kHard;
   return std::nullopt;
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   Options options;
-  Skill defaultSkill = Skill::Normal;
+  Skill defaultSkill = Skill::kNormal;
   std::vector<ComputerPlayer> computerPlayers;
 
   bool optionsEnded = false;  // after "--", words are arguments, and the game takes none

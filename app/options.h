@@ -19,7 +19,7 @@ struct Options {
   // Player n is steered by the computer at this skill when computer[n - 1] is set.
   std::array<std::optional<Skill>, 4> computer;
   // The skill of players handed to the computer during the game (F5-F8).
-  Skill skill = Skill::Normal;
+  Skill skill = Skill::kNormal;
   int scale = 0;  // the window at this many times its size; 0: the desktop's own scale
   bool fullscreen = false;
 };

@@ -180,11 +180,11 @@ constexpr std::array<const char*, 5> kKindNames{"easy", "normal", "hard", "rando
 std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
   switch (kind) {
     case Kind::Easy:
-      return std::make_unique<ComputerSeat>(player, Skill::Easy, seed);
+      return std::make_unique<ComputerSeat>(player, Skill::kEasy, seed);
     case Kind::Normal:
-      return std::make_unique<ComputerSeat>(player, Skill::Normal, seed);
+      return std::make_unique<ComputerSeat>(player, Skill::kNormal, seed);
     case Kind::Hard:
-      return std::make_unique<ComputerSeat>(player, Skill::Hard, seed);
+      return std::make_unique<ComputerSeat>(player, Skill::kHard, seed);
     case Kind::Random:
       return std::make_unique<RandomMover>(player, seed);
     case Kind::Hugger:

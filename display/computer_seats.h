@@ -42,8 +42,8 @@ class ComputerSeats {
   std::uint64_t seed_;
   std::uint64_t handOvers_ = 0;  // each new computer player draws a seed of its own
   std::array<std::optional<ComputerPlayer>, kMaxPlayers> players_;
-  std::array<Skill, kMaxPlayers> skills_{Skill::Normal, Skill::Normal, Skill::Normal,
-                                         Skill::Normal};
+  std::array<Skill, kMaxPlayers> skills_{Skill::kNormal, Skill::kNormal, Skill::kNormal,
+                                         Skill::kNormal};
   GameState lastState_ = GameState::Idle;
 };
 

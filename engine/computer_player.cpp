@@ -40,7 +40,7 @@ class Random {
 
 ai::SearchLimits LimitsFor(Skill skill) {
   ai::SearchLimits limits;
-  if (skill == Skill::Hard) {
+  if (skill == Skill::kHard) {
     limits.maxDepth = 12;
     limits.budget = 150'000;
     limits.maxRivals = 2;
@@ -102,7 +102,7 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   const Heading present = position.direction[static_cast<std::size_t>(me)];
 
   Heading wanted = present;
-  if (skill_ == Skill::Easy) {
+  if (skill_ == Skill::kEasy) {
     wanted = mind_->Easy(position, me);
   } else {
     const ai::Choice choice = mind_->lookahead.Choose(position, me, LimitsFor(skill_));

@@ -3,6 +3,6 @@
 
 namespace zorbicle {
 
-enum class Skill { Easy, Normal, Hard };
+enum class Skill { kEasy, kNormal, kHard };
 
 }  // namespace zorbicle

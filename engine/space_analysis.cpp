@@ -111,7 +111,7 @@ Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell
 int SpaceAnalyser::UsableSpace(const Board& board, Cell head) {
   const std::uint8_t* taken = board.Cells();
   for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
-  return Chambers(head, Count::Run);
+  return Chambers(head, Count::kRun);
 }
 
 int SpaceAnalyser::UsableTerritory(const Board& board, Cell head, int owner) {
@@ -123,7 +123,7 @@ int SpaceAnalyser::UsableTerritory(const Board& board, Cell head, int owner) {
                                          static_cast<int>(owner_[c] == own) &
                                          static_cast<int>(taken[c] == 0));
   }
-  return Chambers(head, Count::Cells);
+  return Chambers(head, Count::kCells);
 }
 
 // One depth-first search through the open cells from `root`; each chamber is
@@ -171,7 +171,7 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
       best = std::max(best, beyond_[At(member)]);
     } while (member != cell);
     int value = colours[0] + colours[1];
-    if (count == Count::Run) {
+    if (count == Count::kRun) {
       // The run enters on the colour opposite the cut cell's and alternates.
       const int entered = colours[At(1 - kColour[At(parent)])];
       const int other = colours[kColour[At(parent)]];

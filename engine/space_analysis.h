@@ -113,7 +113,7 @@ class SpaceAnalyser {
 
   // What a chamber adds: the cells a run alternating colours can fill, or
   // all its cells.
-  enum class Count { Run, Cells };
+  enum class Count { kRun, kCells };
   int Chambers(Cell root, Count count);
 };
 

@@ -95,7 +95,7 @@ int WaylandOutputScale() {
 
 int DesktopScale() {
   for (const VideoDriver driver : VideoDriversToTry()) {
-    if (driver == VideoDriver::Wayland) {
+    if (driver == VideoDriver::kWayland) {
       if (const int scale = WaylandOutputScale(); scale > 0) return scale;
     } else {
       return XftScale();

@@ -116,7 +116,7 @@ BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::stri
   auto font = OpenSystemFont({"sans-serif", kFontSize * scale, false, 0}, error);
   if (font == nullptr) {
     std::cerr << title << '\n' << text << '\n';
-    return BoxOutcome::NotShown;
+    return BoxOutcome::kNotShown;
   }
   const BoxLayout layout = Lay(*font, text, scale);
 
@@ -136,7 +136,7 @@ BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::stri
   if (box != nullptr) presenter = Presenter::Create(box.get(), error);
   if (presenter == nullptr) {
     std::cerr << title << '\n' << text << '\n';
-    return BoxOutcome::NotShown;
+    return BoxOutcome::kNotShown;
   }
   // X11 takes the box as the game window's own before it is shown; Wayland
   // only once it is (its parent before its first frame, which makes it a
@@ -177,20 +177,20 @@ BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::stri
     switch (event.type) {
       case SDL_QUIT:
         SDL_PushEvent(&event);
-        return outcome(BoxOutcome::GameClosed);
+        return outcome(BoxOutcome::kGameClosed);
       case SDL_WINDOWEVENT:
         if (event.window.windowID == parentId) {
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
-            return outcome(BoxOutcome::GameClosed);
+            return outcome(BoxOutcome::kGameClosed);
           }
           if (event.window.event == SDL_WINDOWEVENT_EXPOSED) repaintParent();
           // A click on the game window brings the box back to the front.
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_RaiseWindow(box.get());
         } else if (event.window.windowID == boxId) {
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) return outcome(BoxOutcome::Dismissed);
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) return outcome(BoxOutcome::kDismissed);
           if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             presenter->Present(image, {&whole, 1});
@@ -206,14 +206,14 @@ BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::stri
       case SDL_KEYUP:
         if (event.key.windowID == boxId && std::find(pressedInBox.begin(), pressedInBox.end(),
                                                      event.key.keysym.sym) != pressedInBox.end()) {
-          return outcome(BoxOutcome::Dismissed);
+          return outcome(BoxOutcome::kDismissed);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.windowID == boxId && event.button.button == SDL_BUTTON_LEFT) {
           // The box's image fills its drawable from the top-left corner.
           if (Inside(layout.button, presenter->ToPixels(event.button.x, event.button.y))) {
-            return outcome(BoxOutcome::Dismissed);
+            return outcome(BoxOutcome::kDismissed);
           }
         }
         break;

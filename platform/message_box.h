@@ -15,9 +15,9 @@
 namespace zorbicle::platform {
 
 enum class BoxOutcome {
-  Dismissed,   // OK, Return, Escape or the box's own close button
-  GameClosed,  // the game window was closed meanwhile; a quit is queued
-  NotShown,    // no box could be opened: the text went to standard error
+  kDismissed,   // OK, Return, Escape or the box's own close button
+  kGameClosed,  // the game window was closed meanwhile; a quit is queued
+  kNotShown,    // no box could be opened: the text went to standard error
 };
 
 BoxOutcome ShowWarning(Window& parent, const std::string& title, const std::string& text,

@@ -19,23 +19,23 @@ std::vector<VideoDriver> VideoDriversToTry() {
   if (IsSet("SDL_VIDEODRIVER")) {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     // Named alone, the two the game knows are asked as it asks them itself.
-    if (std::strcmp(chosen, "wayland") == 0) return {VideoDriver::Wayland};
-    if (std::strcmp(chosen, "x11") == 0) return {VideoDriver::X11};
-    return {VideoDriver::Chosen};
+    if (std::strcmp(chosen, "wayland") == 0) return {VideoDriver::kWayland};
+    if (std::strcmp(chosen, "x11") == 0) return {VideoDriver::kX11};
+    return {VideoDriver::kChosen};
   }
   std::vector<VideoDriver> drivers;
-  if (IsSet("WAYLAND_DISPLAY")) drivers.push_back(VideoDriver::Wayland);
-  if (IsSet("DISPLAY")) drivers.push_back(VideoDriver::X11);
+  if (IsSet("WAYLAND_DISPLAY")) drivers.push_back(VideoDriver::kWayland);
+  if (IsSet("DISPLAY")) drivers.push_back(VideoDriver::kX11);
   return drivers;
 }
 
 const char* SdlName(VideoDriver driver) {
   switch (driver) {
-    case VideoDriver::Wayland:
+    case VideoDriver::kWayland:
       return "wayland";
-    case VideoDriver::X11:
+    case VideoDriver::kX11:
       return "x11";
-    case VideoDriver::Chosen:
+    case VideoDriver::kChosen:
       return SDL_getenv("SDL_VIDEODRIVER");
   }
   return nullptr;

@@ -11,9 +11,9 @@
 namespace zorbicle::platform {
 
 enum class VideoDriver {
-  Wayland,
-  X11,
-  Chosen,  // whatever SDL_VIDEODRIVER names (a list of SDL's driver names)
+  kWayland,
+  kX11,
+  kChosen,  // whatever SDL_VIDEODRIVER names (a list of SDL's driver names)
 };
 
 // In the order to try them; empty when there is no desktop session at all.

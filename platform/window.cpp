@@ -67,12 +67,12 @@ struct Opened {
 
 Opened OpenOn(VideoDriver driver, const std::string& title, int pixelWidth, int pixelHeight,
               std::string& error) {
-  if (driver != VideoDriver::Chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, SdlName(driver));
+  if (driver != VideoDriver::kChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, SdlName(driver));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return {};
   }
-  if (driver != VideoDriver::Chosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+  if (driver != VideoDriver::kChosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = kNoDisplay;
     return {};

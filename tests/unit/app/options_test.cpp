@@ -16,9 +16,9 @@ namespace {
 using Seats = std::array<std::optional<Skill>, 4>;
 
 constexpr std::optional<Skill> kNone;
-constexpr std::optional<Skill> kEasy = Skill::Easy;
-constexpr std::optional<Skill> kNormal = Skill::Normal;
-constexpr std::optional<Skill> kHard = Skill::Hard;
+constexpr std::optional<Skill> kEasy = Skill::kEasy;
+constexpr std::optional<Skill> kNormal = Skill::kNormal;
+constexpr std::optional<Skill> kHard = Skill::kHard;
 
 CommandLine Parse(std::initializer_list<const char*> args) {
   std::vector<const char*> argv{"zorbicle"};
@@ -35,7 +35,7 @@ std::string Joined(std::initializer_list<const char*> args) {
 struct RunCase {
   std::initializer_list<const char*> args;
   Seats computer;
-  Skill skill = Skill::Normal;
+  Skill skill = Skill::kNormal;
   int scale = 0;
   bool fullscreen = false;
 };
@@ -48,19 +48,19 @@ TEST(CommandLine, OptionsThatRunTheGame) {
       {{"--computer", "1,2,3,4"}, {kNormal, kNormal, kNormal, kNormal}},
       {{"--computer", "4,1"}, {kNormal, kNone, kNone, kNormal}},
       // --skill sets the players given none, before or after the list.
-      {{"--skill", "hard", "--computer", "2,3:easy"}, {kNone, kHard, kEasy, kNone}, Skill::Hard},
-      {{"--computer", "2", "--skill=easy"}, {kNone, kEasy, kNone, kNone}, Skill::Easy},
-      {{"--skill", "hard"}, {}, Skill::Hard},
+      {{"--skill", "hard", "--computer", "2,3:easy"}, {kNone, kHard, kEasy, kNone}, Skill::kHard},
+      {{"--computer", "2", "--skill=easy"}, {kNone, kEasy, kNone, kNone}, Skill::kEasy},
+      {{"--skill", "hard"}, {}, Skill::kHard},
       {{"--skill", "normal", "--computer", "3:normal"}, {kNone, kNone, kNormal, kNone}},
       // Several lists add up.
       {{"--computer", "2", "--computer", "4:hard"}, {kNone, kNormal, kNone, kHard}},
-      {{"--scale", "1"}, {}, Skill::Normal, 1},
-      {{"--scale=8"}, {}, Skill::Normal, 8},
-      {{"--scale", "2", "--scale", "3"}, {}, Skill::Normal, 3},
-      {{"--fullscreen"}, {}, Skill::Normal, 0, true},
+      {{"--scale", "1"}, {}, Skill::kNormal, 1},
+      {{"--scale=8"}, {}, Skill::kNormal, 8},
+      {{"--scale", "2", "--scale", "3"}, {}, Skill::kNormal, 3},
+      {{"--fullscreen"}, {}, Skill::kNormal, 0, true},
       {{"--fullscreen", "--scale", "2", "--computer", "1:hard", "--"},
        {kHard, kNone, kNone, kNone},
-       Skill::Normal,
+       Skill::kNormal,
        2,
        true},
   };

@@ -299,9 +299,9 @@ TEST_F(ComputerSeatsTest, F5ToF8HandAPlayerToTheComputerAndBackAndTheLegendSaysS
 // turns lasts, each turn asked for once, between two ticks, and taken by the
 // next tick; a computer player outside the game asks for nothing.
 TEST_F(ComputerSeatsTest, ComputerPlayersTurnThroughThePlayersOwnQueue) {
-  form_->HandToComputer(1, Skill::Normal);
-  form_->HandToComputer(2, Skill::Normal);
-  form_->HandToComputer(3, Skill::Hard);
+  form_->HandToComputer(1, Skill::kNormal);
+  form_->HandToComputer(2, Skill::kNormal);
+  form_->HandToComputer(3, Skill::kHard);
   TickHolding({K::kF2});
   int ticks = 1;
   for (; ticks < 400 && State() == GameState::Playing; ++ticks) {

@@ -20,11 +20,11 @@ constexpr std::uint64_t kSeed = 12345;
 
 const char* SkillName(Skill skill) {
   switch (skill) {
-    case Skill::Easy:
+    case Skill::kEasy:
       return "Easy";
-    case Skill::Normal:
+    case Skill::kNormal:
       return "Normal";
-    case Skill::Hard:
+    case Skill::kHard:
       return "Hard";
   }
   return "?";
@@ -89,8 +89,8 @@ TEST_P(OnHandMadeArena, ChoosesTheRightWay) {
   }
 }
 
-const std::vector<Skill> kAllSkills{Skill::Easy, Skill::Normal, Skill::Hard};
-const std::vector<Skill> kLookingSkills{Skill::Normal, Skill::Hard};
+const std::vector<Skill> kAllSkills{Skill::kEasy, Skill::kNormal, Skill::kHard};
+const std::vector<Skill> kLookingSkills{Skill::kNormal, Skill::kHard};
 
 // Each map one row a line.
 // clang-format off
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // No round, no head, no game: nothing to ask for.
 TEST(ComputerPlayerAsksNothing, OutsideARoundForADeadHeadOrOutsideTheGame) {
   GameHarness h;
-  ComputerPlayer first(1, Skill::Hard, kSeed);
+  ComputerPlayer first(1, Skill::kHard, kSeed);
   EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "before any game";
 
   h.StartGame(2);
@@ -194,7 +194,7 @@ TEST(ComputerPlayerAsksNothing, OutsideARoundForADeadHeadOrOutsideTheGame) {
   h.Player(1).Dead = true;
   EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "dead head";
 
-  ComputerPlayer third(3, Skill::Easy, kSeed);
+  ComputerPlayer third(3, Skill::kEasy, kSeed);
   EXPECT_EQ(third.Decide(h.game.Model()), std::nullopt) << "not in a 2-player game";
 
   h.Player(1).Dead = false;
@@ -276,21 +276,21 @@ MatchLog PlayMatch(const std::vector<Skill>& skills, std::uint64_t seed, int rou
 
 TEST(ComputerPlayerMatch, PlaysFairlyEveryTick) {
   const MatchLog log =
-      PlayMatch({Skill::Easy, Skill::Normal, Skill::Hard, Skill::Easy}, kSeed, 3, 250);
+      PlayMatch({Skill::kEasy, Skill::kNormal, Skill::kHard, Skill::kEasy}, kSeed, 3, 250);
   EXPECT_EQ(log.results.size(), 3u);
 }
 
 TEST(ComputerPlayerMatch, EasyPlayersAloneNeverRunIntoWalls) {
-  PlayMatch({Skill::Easy, Skill::Easy}, kSeed + 7, 6, 2000);
+  PlayMatch({Skill::kEasy, Skill::kEasy}, kSeed + 7, 6, 2000);
 }
 
 TEST(ComputerPlayerMatch, ReplaysExactlyFromTheSameSeeds) {
-  const std::vector<Skill> skills{Skill::Hard, Skill::Easy, Skill::Normal};
+  const std::vector<Skill> skills{Skill::kHard, Skill::kEasy, Skill::kNormal};
   const MatchLog first = PlayMatch(skills, kSeed, 2, 200);
   const MatchLog again = PlayMatch(skills, kSeed, 2, 200);
   EXPECT_EQ(first, again);
   // All skills draw from one generator a player; the easy one draws the most.
-  const std::vector<Skill> cheap{Skill::Easy, Skill::Normal};
+  const std::vector<Skill> cheap{Skill::kEasy, Skill::kNormal};
   EXPECT_NE(PlayMatch(cheap, kSeed, 2, 200).requests,
             PlayMatch(cheap, kSeed + 1000, 2, 200).requests)
       << "the seed changes nothing";

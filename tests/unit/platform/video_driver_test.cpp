@@ -67,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr,
                 "wayland-0",
                 ":0",
-                {VideoDriver::Wayland, VideoDriver::X11}},
-        Session{"WaylandOnly", nullptr, "wayland-0", nullptr, {VideoDriver::Wayland}},
-        Session{"X11Only", nullptr, nullptr, ":0", {VideoDriver::X11}},
+                {VideoDriver::kWayland, VideoDriver::kX11}},
+        Session{"WaylandOnly", nullptr, "wayland-0", nullptr, {VideoDriver::kWayland}},
+        Session{"X11Only", nullptr, nullptr, ":0", {VideoDriver::kX11}},
         Session{"NoSession", nullptr, nullptr, nullptr, {}},
-        Session{"EmptyVariablesCountAsUnset", "", "", ":0", {VideoDriver::X11}},
-        Session{"ChosenX11OnWayland", "x11", "wayland-0", ":0", {VideoDriver::X11}},
-        Session{"ChosenWaylandWithoutOne", "wayland", nullptr, ":0", {VideoDriver::Wayland}},
-        Session{"ChosenOtherDriver", "dummy", "wayland-0", ":0", {VideoDriver::Chosen}}),
+        Session{"EmptyVariablesCountAsUnset", "", "", ":0", {VideoDriver::kX11}},
+        Session{"ChosenX11OnWayland", "x11", "wayland-0", ":0", {VideoDriver::kX11}},
+        Session{"ChosenWaylandWithoutOne", "wayland", nullptr, ":0", {VideoDriver::kWayland}},
+        Session{"ChosenOtherDriver", "dummy", "wayland-0", ":0", {VideoDriver::kChosen}}),
     [](const testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
 
 }  // namespace
