@@ -22,7 +22,8 @@ class OpenedFonts {
   explicit OpenedFonts(int scale) {
     for (const platform::FontRequest& request : display::WindowFonts(scale)) {
       std::string error;
-      if (auto font = platform::OpenSystemFont(request, error)) opened_.push_back({request, std::move(font)});
+      if (auto font = platform::OpenSystemFont(request, error))
+        opened_.push_back({request, std::move(font)});
     }
   }
 

@@ -80,7 +80,8 @@ std::vector<std::int16_t> SteeringStream() {
     x ^= x >> 17;
     x ^= x << 5;
     if (x % 4 == 0) {
-      key = static_cast<std::int16_t>(zorbicle::kSteeringKeys[(x >> 8) % zorbicle::kSteeringKeys.size()].KeyCode);
+      key = static_cast<std::int16_t>(
+          zorbicle::kSteeringKeys[(x >> 8) % zorbicle::kSteeringKeys.size()].KeyCode);
     }
   }
   return stream;
@@ -106,7 +107,8 @@ void BM_Rounds(benchmark::State& state, bool steered) {
   std::int64_t moves = kMaxPlayers;  // the first tick's
   std::int64_t wins = 0;
   std::int64_t rounds = 1;
-  const std::vector<std::int16_t> stream = steered ? SteeringStream() : std::vector<std::int16_t>(1, 0);
+  const std::vector<std::int16_t> stream =
+      steered ? SteeringStream() : std::vector<std::int16_t>(1, 0);
   std::size_t next = 0;
 
   for (auto _ : state) {
@@ -131,7 +133,8 @@ void BM_Rounds(benchmark::State& state, bool steered) {
     state.SkipWithError("move count disagrees with the scores");
     return;
   }
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
   state.counters["moves/round"] =
       benchmark::Counter(static_cast<double>(moves) / static_cast<double>(rounds));
 }
@@ -161,7 +164,8 @@ void BM_KeyDownFlood(benchmark::State& state, Flood flood) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   // Auto-repeat of one key must fold to a single queued turn.
   std::size_t longest = 0;
-  for (int p = 1; p <= kMaxPlayers; ++p) longest = std::max(longest, game.Model().Players(p).KeyQueue.size());
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    longest = std::max(longest, game.Model().Players(p).KeyQueue.size());
   state.counters["longest_queue"] = benchmark::Counter(static_cast<double>(longest));
 }
 BENCHMARK_CAPTURE(BM_KeyDownFlood, steering_key_playing, Flood{true, vk::kD});

@@ -24,9 +24,10 @@ int main(int, char**) {
     std::fprintf(stderr, "bench_floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("bench_floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWidth, kHeight, 0);
-  SDL_Renderer* renderer = window == nullptr ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Window* window = SDL_CreateWindow("bench_floor", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+  SDL_Renderer* renderer =
+      window == nullptr ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     std::fprintf(stderr, "bench_floor: %s\n", SDL_GetError());
     if (window != nullptr) SDL_DestroyWindow(window);

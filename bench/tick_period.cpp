@@ -40,7 +40,8 @@ constexpr std::chrono::milliseconds kPeriod(50);
 // asks the loop to stop once enough ticks have run.
 class TimedClient final : public zorbicle::platform::LoopClient {
  public:
-  TimedClient(zorbicle::platform::LoopClient& inner, std::size_t ticks) : inner_(inner), ticks_(ticks) {
+  TimedClient(zorbicle::platform::LoopClient& inner, std::size_t ticks)
+      : inner_(inner), ticks_(ticks) {
     stamps_.reserve(ticks);
   }
 
@@ -123,18 +124,20 @@ void Report(const std::vector<Clock::time_point>& stamps, const std::vector<Cloc
     busyTotal += b;
     busyLongest = std::max(busyLongest, b);
   }
-  std::printf("tick work mean %.3f ms, max %.3f ms\n", Ms(busyTotal) / static_cast<double>(busy.size()),
-              Ms(busyLongest));
+  std::printf("tick work mean %.3f ms, max %.3f ms\n",
+              Ms(busyTotal) / static_cast<double>(busy.size()), Ms(busyLongest));
   const bool meanOk = std::abs(mean - target) <= 0.25;
   const bool p99Ok = p99 < 3.0;
   std::printf("goal      mean 50+-0.25 ms: %s, p99 |dev| < 3 ms: %s\n", meanOk ? "met" : "MISSED",
               p99Ok ? "met" : "MISSED");
   // One line for scripts.
-  std::printf("RESULT mean=%.3f stddev=%.3f p99dev=%.3f max=%.3f busymean=%.3f busymax=%.3f\n", mean, sd, p99,
-              longest, Ms(busyTotal) / static_cast<double>(busy.size()), Ms(busyLongest));
+  std::printf("RESULT mean=%.3f stddev=%.3f p99dev=%.3f max=%.3f busymean=%.3f busymax=%.3f\n",
+              mean, sd, p99, longest, Ms(busyTotal) / static_cast<double>(busy.size()),
+              Ms(busyLongest));
 }
 
-int Run(bool bare, std::size_t ticks, const char* periodsFile, const zorbicle::app::Options& options) {
+int Run(bool bare, std::size_t ticks, const char* periodsFile,
+        const zorbicle::app::Options& options) {
   using namespace zorbicle;
   std::string error;
   app::StartedGame game = app::StartGame(options, error);
@@ -146,8 +149,8 @@ int Run(bool bare, std::size_t ticks, const char* periodsFile, const zorbicle::a
   TimedClient timed(bare ? static_cast<platform::LoopClient&>(idle) : *game.desktop, ticks);
   app::RunGame(game, timed);
   if (timed.Stamps().size() < ticks) {
-    std::cerr << "bench_tick_period: the window closed after " << timed.Stamps().size() << " of " << ticks
-              << " ticks\n";
+    std::cerr << "bench_tick_period: the window closed after " << timed.Stamps().size() << " of "
+              << ticks << " ticks\n";
     return 1;
   }
   Report(timed.Stamps(), timed.Busy(), periodsFile);
@@ -184,7 +187,8 @@ int main(int argc, char** argv) {
   if (arg < argc) {
     const long requested = std::strtol(argv[arg++], nullptr, 10);
     if (requested < 3) {
-      std::cerr << "usage: bench_tick_period [--bare] [ticks >= 3 [periods.txt]] [-- GAME OPTIONS]\n";
+      std::cerr
+          << "usage: bench_tick_period [--bare] [ticks >= 3 [periods.txt]] [-- GAME OPTIONS]\n";
       return 2;
     }
     ticks = static_cast<std::size_t>(requested);

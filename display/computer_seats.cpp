@@ -36,7 +36,8 @@ std::vector<KeyDownInput> ComputerSeats::Decide(const GameModel& model) {
     if (!seat) continue;
     if (newRound) seat->Reset();
     if (model.State != GameState::Playing || player > model.PlayerCount) continue;
-    if (const auto heading = seat->Decide(model)) turns.push_back(InputMap::TurnOf(player, *heading));
+    if (const auto heading = seat->Decide(model))
+      turns.push_back(InputMap::TurnOf(player, *heading));
   }
   return turns;
 }

@@ -47,31 +47,66 @@ struct OtherKey {
 };
 
 constexpr OtherKey kOtherKeys[] = {
-    {K::kBackspace, 8},      {K::kTab, 9},           {K::kReturn, 13},
-    {K::kKeypadEnter, 13},   {K::kLeftShift, 16},    {K::kRightShift, 16},
-    {K::kLeftCtrl, 17},      {K::kRightCtrl, 17},    {K::kLeftAlt, 18},
-    {K::kRightAlt, 18},      {K::kPause, 19},        {K::kCapsLock, 20},
-    {K::kEscape, 27},        {K::kSpace, 32},        {K::kPageUp, 33},
-    {K::kPageDown, 34},      {K::kEnd, 35},          {K::kHome, 36},
-    {K::kLeft, 37},          {K::kUp, 38},           {K::kRight, 39},
-    {K::kDown, 40},          {K::kPrintScreen, 44},  {K::kInsert, 45},
-    {K::kDelete, 46},        {K::kLeftGui, 91},      {K::kRightGui, 92},
-    {K::kApplication, 93},   {K::kKeypadMultiply, 106}, {K::kKeypadPlus, 107},
-    {K::kKeypadMinus, 109},  {K::kKeypadDivide, 111},   {K::kNumLock, 144},
-    {K::kScrollLock, 145},   {K::kSemicolon, 186},   {K::kEquals, 187},
-    {K::kComma, 188},        {K::kMinus, 189},       {K::kPeriod, 190},
-    {K::kSlash, 191},        {K::kGrave, 192},       {K::kLeftBracket, 219},
-    {K::kBackslash, 220},    {K::kRightBracket, 221}, {K::kApostrophe, 222},
+    {K::kBackspace, 8},
+    {K::kTab, 9},
+    {K::kReturn, 13},
+    {K::kKeypadEnter, 13},
+    {K::kLeftShift, 16},
+    {K::kRightShift, 16},
+    {K::kLeftCtrl, 17},
+    {K::kRightCtrl, 17},
+    {K::kLeftAlt, 18},
+    {K::kRightAlt, 18},
+    {K::kPause, 19},
+    {K::kCapsLock, 20},
+    {K::kEscape, 27},
+    {K::kSpace, 32},
+    {K::kPageUp, 33},
+    {K::kPageDown, 34},
+    {K::kEnd, 35},
+    {K::kHome, 36},
+    {K::kLeft, 37},
+    {K::kUp, 38},
+    {K::kRight, 39},
+    {K::kDown, 40},
+    {K::kPrintScreen, 44},
+    {K::kInsert, 45},
+    {K::kDelete, 46},
+    {K::kLeftGui, 91},
+    {K::kRightGui, 92},
+    {K::kApplication, 93},
+    {K::kKeypadMultiply, 106},
+    {K::kKeypadPlus, 107},
+    {K::kKeypadMinus, 109},
+    {K::kKeypadDivide, 111},
+    {K::kNumLock, 144},
+    {K::kScrollLock, 145},
+    {K::kSemicolon, 186},
+    {K::kEquals, 187},
+    {K::kComma, 188},
+    {K::kMinus, 189},
+    {K::kPeriod, 190},
+    {K::kSlash, 191},
+    {K::kGrave, 192},
+    {K::kLeftBracket, 219},
+    {K::kBackslash, 220},
+    {K::kRightBracket, 221},
+    {K::kApostrophe, 222},
     {K::kNonUsBackslash, 226},
 };
 
 Heading HeadingOfButton(PadButton button) {
   switch (button) {
-    case PadButton::kDpadUp: return kUp;
-    case PadButton::kDpadRight: return kRight;
-    case PadButton::kDpadDown: return kDown;
-    case PadButton::kDpadLeft: return kLeft;
-    default: return static_cast<Heading>(0);
+    case PadButton::kDpadUp:
+      return kUp;
+    case PadButton::kDpadRight:
+      return kRight;
+    case PadButton::kDpadDown:
+      return kDown;
+    case PadButton::kDpadLeft:
+      return kLeft;
+    default:
+      return static_cast<Heading>(0);
   }
 }
 
@@ -91,7 +126,8 @@ int InputMap::KeyCodeOf(KeyPosition key, bool numLock) {
   if (position >= Position(K::kA) && position <= Position(K::kA) + 25) {
     return vk::kA + (position - Position(K::kA));
   }
-  if (position >= Position(K::k1) && position < Position(K::k0)) return 49 + (position - Position(K::k1));
+  if (position >= Position(K::k1) && position < Position(K::k0))
+    return 49 + (position - Position(K::k1));
   if (key == K::k0) return 48;
   if (position >= Position(K::kF1) && position <= Position(K::kF12)) {
     return 112 + (position - Position(K::kF1));
@@ -152,7 +188,8 @@ void InputMap::TranslatePad(const PadEvent& event, std::vector<GameInput>& out) 
     case PadEvent::Kind::kButtonDown: {
       const Pad* pad = FindPad(event.pad);
       const Heading heading = HeadingOfButton(event.button);
-      if (pad != nullptr && pad->player != 0 && heading != 0) out.emplace_back(TurnOf(pad->player, heading));
+      if (pad != nullptr && pad->player != 0 && heading != 0)
+        out.emplace_back(TurnOf(pad->player, heading));
       return;
     }
     case PadEvent::Kind::kButtonUp:
@@ -205,7 +242,8 @@ void InputMap::AssignFreePlayers() {
   for (Pad& pad : pads_) {
     if (pad.player != 0) continue;
     for (int player = 1; player <= kMaxPlayers; ++player) {
-      const bool taken = std::any_of(pads_.begin(), pads_.end(), [player](const Pad& p) { return p.player == player; });
+      const bool taken = std::any_of(pads_.begin(), pads_.end(),
+                                     [player](const Pad& p) { return p.player == player; });
       if (!taken) {
         pad.player = player;
         break;

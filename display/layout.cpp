@@ -26,8 +26,16 @@ constexpr Control SideLabel(std::string_view name, ControlId id, int left, int t
 }
 
 constexpr Control SideLine(std::string_view name, int x1, int y, int x2) {
-  return {name,           kNone,       ControlKind::kLine, PanelId::Picture3, {x1, y, x2 - x1, 0},
-          FontId::kRegular, kLightGrey, Align::kLeft,       Sizing::kFixed,     {},
+  return {name,
+          kNone,
+          ControlKind::kLine,
+          PanelId::Picture3,
+          {x1, y, x2 - x1, 0},
+          FontId::kRegular,
+          kLightGrey,
+          Align::kLeft,
+          Sizing::kFixed,
+          {},
           true};
 }
 

@@ -28,7 +28,11 @@ constexpr std::array<KeyPosition, 8> kLegendKeys{
 bool IsOneCharacter(const std::string& name) {
   if (name.empty()) return false;
   const auto lead = static_cast<unsigned char>(name[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  const std::size_t length = lead < 0x80    ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 0;
   return length == name.size() && (length > 1 || (lead > ' ' && lead < 0x7F));
 }
 
@@ -103,8 +107,11 @@ void MainWindow::TakeKeyboard(const InputState& now) {
 }
 
 void MainWindow::CheckHiddenMessage() {
-  const ChordConditions chord{game_.State() == GameState::Idle, IsForeground(),
-                              KeyIsDown(vk::kQ), KeyIsDown(vk::kZ), KeyIsDown(vk::kX),
+  const ChordConditions chord{game_.State() == GameState::Idle,
+                              IsForeground(),
+                              KeyIsDown(vk::kQ),
+                              KeyIsDown(vk::kZ),
+                              KeyIsDown(vk::kX),
                               hiddenMessageArmed_};
   if (!HiddenMessageDue(chord)) return;
   // The tick waits for the box and goes on with the keyboard as it is then;
@@ -113,10 +120,9 @@ void MainWindow::CheckHiddenMessage() {
 }
 
 void MainWindow::ScrollCredits() {
-  painter_->SetLeft(ControlId::kCredits,
-                    NextCreditsLeft(painter_->Left(ControlId::kCredits),
-                                    painter_->Width(ControlId::kCredits),
-                                    FindPanel(PanelId::Picture4).outer.w));
+  painter_->SetLeft(ControlId::kCredits, NextCreditsLeft(painter_->Left(ControlId::kCredits),
+                                                         painter_->Width(ControlId::kCredits),
+                                                         FindPanel(PanelId::Picture4).outer.w));
 }
 
 void MainWindow::Handle(const GameInput& input, WindowUpdate& update) {
@@ -128,7 +134,8 @@ void MainWindow::Handle(const GameInput& input, WindowUpdate& update) {
     if (*command == WindowCommand::kToggleFullscreen) {
       update.toggleFullscreen = !update.toggleFullscreen;
     } else {
-      seats_.Toggle(static_cast<int>(*command) - static_cast<int>(WindowCommand::kToggleComputer1) + 1);
+      seats_.Toggle(static_cast<int>(*command) - static_cast<int>(WindowCommand::kToggleComputer1) +
+                    1);
       ShowSeats();
     }
   } else if (std::holds_alternative<KeymapEvent>(input)) {
@@ -150,7 +157,8 @@ void MainWindow::MouseDown(const MouseDownEvent& mouse) {
   const Rect logo = Controls()[IndexOf(ControlId::kLogo)].box;
   const int X = x / scale - inner.x - logo.x;
   const int Y = y / scale - inner.y - logo.y;
-  if (X >= 0 && Y >= 0 && X < logo.w && Y < logo.h) Image1_MouseDown(mouse.button, mouse.shift, X, Y);
+  if (X >= 0 && Y >= 0 && X < logo.w && Y < logo.h)
+    Image1_MouseDown(mouse.button, mouse.shift, X, Y);
 }
 
 void MainWindow::Image1_MouseDown(int Button, int Shift, int /*X*/, int /*Y*/) {
@@ -165,7 +173,8 @@ void MainWindow::ShowKeyNames() {
   for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
     const ControlId label = LegendKey(static_cast<int>(i));
     const std::string name = desktop_.KeyName(kLegendKeys[i]);
-    painter_->SetText(label, IsOneCharacter(name) ? name : std::string(Controls()[IndexOf(label)].text));
+    painter_->SetText(label,
+                      IsOneCharacter(name) ? name : std::string(Controls()[IndexOf(label)].text));
   }
 }
 
@@ -177,7 +186,8 @@ void MainWindow::HandToComputer(int player, std::optional<Skill> skill) {
 // The legend's keys of each player, by row: W S A D, I K J L, the arrows, the
 // keypad.
 void MainWindow::ShowSeats() {
-  constexpr std::array<std::pair<int, int>, kMaxPlayers> kRowKeys{{{0, 4}, {4, 8}, {8, 9}, {9, 10}}};
+  constexpr std::array<std::pair<int, int>, kMaxPlayers> kRowKeys{
+      {{0, 4}, {4, 8}, {8, 9}, {9, 10}}};
   for (int n = 1; n <= kMaxPlayers; ++n) {
     const bool computer = seats_.IsComputer(n);
     painter_->SetVisible(ComputerOf(n), computer);

@@ -144,7 +144,8 @@ void WindowPainter::Render(std::size_t label) {
 
 Rect WindowPainter::Box(std::size_t label) const {
   const Control& control = Controls()[label];
-  if (control.sizing != Sizing::kToText) return {state_[label].left, control.box.y, control.box.w, control.box.h};
+  if (control.sizing != Sizing::kToText)
+    return {state_[label].left, control.box.y, control.box.w, control.box.h};
   const auto& lines = state_[label].lines;
   const int height = lines.empty() ? control.box.h : (lines.front().Height() + scale_ - 1) / scale_;
   return {state_[label].left, control.box.y, Width(label), std::max(height, control.box.h)};
@@ -176,15 +177,16 @@ void WindowPainter::Invalidate(const Rect& area) {
 
 void WindowPainter::InvalidateCanvas(const Rect& canvasArea) {
   const Rect inner = FindPanel(PanelId::Picture1).Inner();
-  Invalidate(Intersect({inner.x + canvasArea.x, inner.y + canvasArea.y, canvasArea.w, canvasArea.h}, inner));
+  Invalidate(Intersect({inner.x + canvasArea.x, inner.y + canvasArea.y, canvasArea.w, canvasArea.h},
+                       inner));
 }
 
 void WindowPainter::DrawInto(std::optional<Image> target) {
   const int width = kFormWidth * scale_, height = kFormHeight * scale_;
   if (target && (target->Width() != width || target->Height() != height)) target.reset();
   if (target) {
-    const bool same = frame_.IsView() && frame_.Row(0) == target->Row(0) &&
-                      frame_.Stride() == target->Stride();
+    const bool same =
+        frame_.IsView() && frame_.Row(0) == target->Row(0) && frame_.Stride() == target->Stride();
     if (same) return;
     frame_ = std::move(*target);
   } else {
@@ -218,13 +220,19 @@ void WindowPainter::DrawPanel(const Panel& panel, const Rect& area) {
   if (clip.Empty()) return;
   const int x = inner.x * scale_, y = inner.y * scale_;
   switch (panel.background) {
-    case Background::kCanvas: frame_.Blit(canvas_.Pixels(), x, y, clip, scale_); break;
-    case Background::kWhite: frame_.Fill(clip, MakeArgb(255, 255, 255)); break;
+    case Background::kCanvas:
+      frame_.Blit(canvas_.Pixels(), x, y, clip, scale_);
+      break;
+    case Background::kWhite:
+      frame_.Fill(clip, MakeArgb(255, 255, 255));
+      break;
     case Background::kSidePanelTexture:
       frame_.Fill(clip, MakeArgb(37, 37, 87));
       frame_.Blit(pictures_.sidePanel, x, y, clip, scale_);
       break;
-    case Background::kBlack: frame_.Fill(clip, MakeArgb(0, 0, 0)); break;
+    case Background::kBlack:
+      frame_.Fill(clip, MakeArgb(0, 0, 0));
+      break;
   }
   const auto controls = Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -240,19 +248,21 @@ void WindowPainter::DrawControl(std::size_t index, const Rect& clip) {
   const int originX = inner.x * scale_, originY = inner.y * scale_;
   switch (control.kind) {
     case ControlKind::kPicture:
-      frame_.Blit(pictures_.logo, originX + control.box.x * scale_, originY + control.box.y * scale_,
-                  clip, scale_);
+      frame_.Blit(pictures_.logo, originX + control.box.x * scale_,
+                  originY + control.box.y * scale_, clip, scale_);
       return;
     case ControlKind::kLine:
-      frame_.Fill(Intersect(clip, {originX + control.box.x * scale_, originY + control.box.y * scale_,
-                                   control.box.w * scale_, scale_}),
-                  state.colour);
+      frame_.Fill(
+          Intersect(clip, {originX + control.box.x * scale_, originY + control.box.y * scale_,
+                           control.box.w * scale_, scale_}),
+          state.colour);
       return;
     case ControlKind::kLabel:
       break;
   }
   const Rect box = Box(index);
-  const Rect device{originX + box.x * scale_, originY + box.y * scale_, box.w * scale_, box.h * scale_};
+  const Rect device{originX + box.x * scale_, originY + box.y * scale_, box.w * scale_,
+                    box.h * scale_};
   // Text never spills out of a fixed box.
   const Rect textClip = control.sizing == Sizing::kToText ? clip : Intersect(clip, device);
   int top = device.y;

@@ -84,8 +84,7 @@ class WindowPainter {
     std::vector<Image> lines;  // the text as rendered, one image a line
   };
 
-  WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale,
-                platform::FontOpener fonts);
+  WindowPainter(Pictures pictures, const ArenaImage& canvas, int scale, platform::FontOpener fonts);
   bool OpenFonts(int scale, std::string& error);
   void Render(std::size_t label);
   Rect Box(std::size_t label) const;  // where the label stands now, in its panel
@@ -93,7 +92,9 @@ class WindowPainter {
   void Draw(const Rect& area);
   void DrawPanel(const Panel& panel, const Rect& area);
   void DrawControl(std::size_t index, const Rect& clip);
-  Rect ToDevice(const Rect& r) const { return {r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
+  Rect ToDevice(const Rect& r) const {
+    return {r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_};
+  }
   const platform::Font& FontOf(FontId id) const { return *fonts_[static_cast<std::size_t>(id)]; }
 
   Pictures pictures_;

@@ -25,7 +25,7 @@ inline constexpr const char* kCaptionPaused = "Zorbicle - Paused - Press [SPACE]
 // What the window shows of the game.
 struct WindowTexts {
   std::string Caption = kCaptionIdle;
-  std::string Label2;          // the round result over the arena
+  std::string Label2;  // the round result over the arena
   bool Label2Visible = false;
   std::array<std::string, kMaxPlayers> Score{"0", "0", "0", "0"};  // Score(1)..Score(4)
 };

@@ -41,7 +41,9 @@ struct PlayerInfo {
 
 // An out-of-range index is a programming error in the game, never a player's
 // doing; it stops the program rather than touch memory it does not own.
-[[noreturn]] inline void SubscriptOutOfRange() { throw std::out_of_range("subscript out of range"); }
+[[noreturn]] inline void SubscriptOutOfRange() {
+  throw std::out_of_range("subscript out of range");
+}
 
 // Players(1) .. Players(4).
 class PlayerTable {

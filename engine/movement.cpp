@@ -8,11 +8,16 @@ namespace {
 
 bool IsReversal(char turn, std::int16_t direction) {
   switch (turn) {
-    case '1': return direction == kDown;
-    case '2': return direction == kLeft;
-    case '3': return direction == kUp;
-    case '4': return direction == kRight;
-    default: return true;  // queues only ever hold "1".."4"
+    case '1':
+      return direction == kDown;
+    case '2':
+      return direction == kLeft;
+    case '3':
+      return direction == kUp;
+    case '4':
+      return direction == kRight;
+    default:
+      return true;  // queues only ever hold "1".."4"
   }
 }
 
@@ -32,11 +37,20 @@ void Game::ApplySteering(int p) {
 void Game::MovePlayers(int p) {
   PlayerInfo& player = model_.Players(p);
   switch (player.Direction) {
-    case kUp: --player.Y; break;
-    case kRight: ++player.X; break;
-    case kDown: ++player.Y; break;
-    case kLeft: --player.X; break;
-    default: break;
+    case kUp:
+      --player.Y;
+      break;
+    case kRight:
+      ++player.X;
+      break;
+    case kDown:
+      ++player.Y;
+      break;
+    case kLeft:
+      --player.X;
+      break;
+    default:
+      break;
   }
   AddToScore(p, 10);
 }

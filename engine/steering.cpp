@@ -25,7 +25,8 @@ int SteeringKeyCode(int player, Heading heading) {
 // any key, and only ever looks at the front of a queue.
 void Game::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
   if (model_.State == GameState::Playing) {
-    if (const auto key = FindSteeringKey(KeyCode)) model_.Players(key->Player).KeyQueue += key->Turn;
+    if (const auto key = FindSteeringKey(KeyCode))
+      model_.Players(key->Player).KeyQueue += key->Turn;
   }
   for (int p = 1; p <= kMaxPlayers; ++p) {
     std::string& queue = model_.Players(p).KeyQueue;

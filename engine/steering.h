@@ -17,10 +17,22 @@ struct SteeringKey {
 };
 
 inline constexpr std::array<SteeringKey, 17> kSteeringKeys{{
-    {vk::kW, 1, '1'},       {vk::kD, 1, '2'},       {vk::kS, 1, '3'},       {vk::kA, 1, '4'},
-    {vk::kI, 2, '1'},       {vk::kL, 2, '2'},       {vk::kK, 2, '3'},       {vk::kJ, 2, '4'},
-    {vk::kUp, 3, '1'},      {vk::kRight, 3, '2'},   {vk::kDown, 3, '3'},    {vk::kLeft, 3, '4'},
-    {vk::kNumPad8, 4, '1'}, {vk::kNumPad6, 4, '2'}, {vk::kNumPad5, 4, '3'}, {vk::kNumPad2, 4, '3'},
+    {vk::kW, 1, '1'},
+    {vk::kD, 1, '2'},
+    {vk::kS, 1, '3'},
+    {vk::kA, 1, '4'},
+    {vk::kI, 2, '1'},
+    {vk::kL, 2, '2'},
+    {vk::kK, 2, '3'},
+    {vk::kJ, 2, '4'},
+    {vk::kUp, 3, '1'},
+    {vk::kRight, 3, '2'},
+    {vk::kDown, 3, '3'},
+    {vk::kLeft, 3, '4'},
+    {vk::kNumPad8, 4, '1'},
+    {vk::kNumPad6, 4, '2'},
+    {vk::kNumPad5, 4, '3'},
+    {vk::kNumPad2, 4, '3'},
     {vk::kNumPad4, 4, '4'},
 }};
 

@@ -14,9 +14,9 @@ namespace zorbicle::platform {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kPitch = 880.0;     // Hz
-constexpr double kLength = 0.1;      // seconds
-constexpr double kLoudness = 0.25;   // of full scale
+constexpr double kPitch = 880.0;    // Hz
+constexpr double kLength = 0.1;     // seconds
+constexpr double kLoudness = 0.25;  // of full scale
 
 SDL_AudioDeviceID device = 0;
 bool tried = false;

@@ -11,10 +11,14 @@ namespace {
 
 int MouseButtonBits(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -28,16 +32,22 @@ bool Gather(const SDL_Event& event, Window& window, LoopClient& client, TickInpu
     case SDL_WINDOWEVENT:
       if (event.window.windowID != ours) break;
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return false;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: input.events.emplace_back(FocusEvent{true}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: input.events.emplace_back(FocusEvent{false}); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input.events.emplace_back(FocusEvent{true});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input.events.emplace_back(FocusEvent{false});
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           client.OnExposed();
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:

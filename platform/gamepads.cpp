@@ -20,13 +20,20 @@ bool Known(SDL_JoystickID id) {
 
 PadButton ButtonOf(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::kDpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::kDpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
-    default: return PadButton::kOther;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::kDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::kDpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::kDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::kDpadLeft;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::kStart;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::kBack;
+    default:
+      return PadButton::kOther;
   }
 }
 
@@ -69,7 +76,8 @@ std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
       pad.button = ButtonOf(event.cbutton.button);
       return pad;
     case SDL_CONTROLLERAXISMOTION: {
-      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
+          event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
         return std::nullopt;
       }
       const auto found = std::find_if(pads.begin(), pads.end(),
@@ -90,7 +98,8 @@ std::optional<PadEvent> PadEventOf(const SDL_Event& event) {
 
 void AddHeldButtons(InputState& now) {
   for (const Pad& pad : pads) {
-    const bool start = SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_START) != 0;
+    const bool start =
+        SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_START) != 0;
     const bool back = SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_BACK) != 0;
     if (start || back) now.pads.push_back({pad.id, start, back});
   }

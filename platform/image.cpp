@@ -78,8 +78,8 @@ void Image::Fill(Rect area, Argb colour) {
 }
 
 void Image::Blit(const Image& src, int x, int y, const Rect& clip, int scale) {
-  const Rect target = Intersect(Intersect(clip, Bounds()),
-                                {x, y, src.Width() * scale, src.Height() * scale});
+  const Rect target =
+      Intersect(Intersect(clip, Bounds()), {x, y, src.Width() * scale, src.Height() * scale});
   for (int ty = target.y; ty < target.Bottom(); ++ty) {
     const Argb* from = src.Row((ty - y) / scale);
     Argb* to = Row(ty);
@@ -101,7 +101,9 @@ void Image::BlendMask(const Image& mask, int x, int y, const Rect& clip, Argb co
       const int a = AlphaOf(from[tx - x]);
       if (a == 0) continue;
       const Argb under = to[tx];
-      const auto mix = [a](int over, int base) { return (over * a + base * (255 - a) + 127) / 255; };
+      const auto mix = [a](int over, int base) {
+        return (over * a + base * (255 - a) + 127) / 255;
+      };
       to[tx] = MakeArgb(mix(r, RedOf(under)), mix(g, GreenOf(under)), mix(b, BlueOf(under)));
     }
   }

@@ -21,8 +21,8 @@ Rect Union(const Rect& a, const Rect& b);  // the smallest rect holding both
 // 0xAARRGGBB.
 using Argb = std::uint32_t;
 constexpr Argb MakeArgb(int r, int g, int b, int a = 255) {
-  return (static_cast<Argb>(a) << 24) | (static_cast<Argb>(r) << 16) |
-         (static_cast<Argb>(g) << 8) | static_cast<Argb>(b);
+  return (static_cast<Argb>(a) << 24) | (static_cast<Argb>(r) << 16) | (static_cast<Argb>(g) << 8) |
+         static_cast<Argb>(b);
 }
 constexpr int RedOf(Argb c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr int GreenOf(Argb c) { return static_cast<int>((c >> 8) & 0xFF); }

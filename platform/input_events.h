@@ -127,7 +127,15 @@ struct MouseDownEvent {
 };
 
 // Gamepads by the platform's own number for each, never by player.
-enum class PadButton : std::uint8_t { kDpadUp, kDpadRight, kDpadDown, kDpadLeft, kStart, kBack, kOther };
+enum class PadButton : std::uint8_t {
+  kDpadUp,
+  kDpadRight,
+  kDpadDown,
+  kDpadLeft,
+  kStart,
+  kBack,
+  kOther
+};
 
 struct PadEvent {
   // kStick: the left stick moved; the right stick and the triggers are not

@@ -16,7 +16,8 @@ Image DecodeBmp(const unsigned char* data, std::size_t size) {
   if (argb == nullptr) return {};
   Image image(argb->w, argb->h);
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    const auto* row =
+        reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
     Argb* to = image.Row(y);
     std::transform(row, row + argb->w, to, [](Argb c) { return c | 0xFF000000u; });
   }

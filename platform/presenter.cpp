@@ -80,11 +80,12 @@ std::pair<int, int> Presenter::ToPixels(int x, int y) const {
 std::optional<Image> Presenter::FrameTarget(int width, int height) {
   if (waylandBuffers_ != nullptr || renderer_ != nullptr) return std::nullopt;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || !HoldsFramePixels(surface) || width > surface->w || height > surface->h) {
+  if (surface == nullptr || !HoldsFramePixels(surface) || width > surface->w ||
+      height > surface->h) {
     return std::nullopt;
   }
-  return Image::View(PixelAt(surface, Centred(width, surface->w), Centred(height, surface->h)), width,
-                     height, surface->pitch / 4);
+  return Image::View(PixelAt(surface, Centred(width, surface->w), Centred(height, surface->h)),
+                     width, height, surface->pitch / 4);
 }
 
 void Presenter::Present(const Image& frame, std::span<const Rect> changed) {
@@ -139,7 +140,8 @@ void Presenter::PresentToSurface(const Image& frame, std::span<const Rect> chang
     const Rect target = Intersect({area.x + left, area.y + top, area.w, area.h}, bounds);
     if (target.Empty()) continue;
     if (!inPlace) {
-      auto* to = static_cast<Uint8*>(surface->pixels) + target.y * surface->pitch + target.x * bytes;
+      auto* to =
+          static_cast<Uint8*>(surface->pixels) + target.y * surface->pitch + target.x * bytes;
       SDL_ConvertPixels(target.w, target.h, SDL_PIXELFORMAT_ARGB8888,
                         frame.Row(target.y - top) + (target.x - left), frame.Stride() * 4,
                         surface->format->format, to, surface->pitch);

@@ -71,14 +71,16 @@ class TtfFont final : public Font {
 
 Image TtfFont::Render(const std::string& utf8) const {
   if (utf8.empty()) return Image(0, LineHeight());
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return Image(0, LineHeight());
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
   if (argb == nullptr) return Image(0, LineHeight());
   Image image(argb->w, argb->h, 0);
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    const auto* row =
+        reinterpret_cast<const Argb*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
     std::copy_n(row, argb->w, image.Row(y));
   }
   SDL_FreeSurface(argb);
@@ -115,7 +117,8 @@ std::unique_ptr<Font> OpenSystemFont(const FontRequest& request, std::string& er
     FontRequest any = request;
     any.family = "sans-serif";
     const std::string other = Resolve(any);
-    if (TTF_Font* replacement = other.empty() ? nullptr : TTF_OpenFont(other.c_str(), request.pixelSize);
+    if (TTF_Font* replacement =
+            other.empty() ? nullptr : TTF_OpenFont(other.c_str(), request.pixelSize);
         replacement != nullptr) {
       if (Provides(replacement, request.mustHave)) {
         TTF_CloseFont(font);
@@ -127,7 +130,8 @@ std::unique_ptr<Font> OpenSystemFont(const FontRequest& request, std::string& er
     }
   }
   // Real bold faces come from fontconfig; a family with no bold is emboldened.
-  if (request.bold && path.find("Bold") == std::string::npos) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  if (request.bold && path.find("Bold") == std::string::npos)
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   return std::make_unique<TtfFont>(font);
 }
 

@@ -87,7 +87,8 @@ class RecordingDesktop final : public display::Desktop {
 // and a dark arena.
 inline display::WindowContent PlainContent(int scale = 1) {
   display::WindowContent content;
-  content.pictures = {Image(182, 360, MakeArgb(37, 37, 87)), Image(256, 47, MakeArgb(255, 255, 255))};
+  content.pictures = {Image(182, 360, MakeArgb(37, 37, 87)),
+                      Image(256, 47, MakeArgb(255, 255, 255))};
   content.background = [] { return Image(500, 300, MakeArgb(20, 20, 40)); };
   content.fonts = OpenBoxFont;
   content.scale = scale;

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/virtual_pad.h"
+#include "display/input_map.h"
 #include "engine/canvas.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/keys.h"
 #include "engine/steering.h"
-#include "display/input_map.h"
 #include "platform/gamepads.h"
+#include "tests/support/virtual_pad.h"
 
 namespace zorbicle {
 namespace {
@@ -127,7 +127,6 @@ class GamepadTest : public ::testing::Test {
   }
 
  protected:
-
   SDL_Joystick* Joystick(SDL_JoystickID pad) {
     for (SDL_Joystick* j : pads_) {
       if (SDL_JoystickInstanceID(j) == pad) return j;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "display/arena_image.h"
 #include "display/layout.h"
-#include "assets/assets.h"
 #include "display/window_painter.h"
 #include "platform/image.h"
 #include "platform/pictures.h"

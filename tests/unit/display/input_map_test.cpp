@@ -33,19 +33,22 @@ struct KeyCase {
 // few beside them.
 TEST(InputMapKeys, GivesTheGamesCodesForTheKeysItUses) {
   const KeyCase keys[] = {
-      {Letter('A'), 65}, {Letter('D'), 68},   {Letter('I'), 73},  {Letter('J'), 74},
-      {Letter('K'), 75}, {Letter('L'), 76},   {Letter('P'), 80},  {Letter('Q'), 81},
-      {Letter('S'), 83}, {Letter('W'), 87},   {Letter('X'), 88},  {Letter('Z'), 90},
-      {K::kF2, 113},     {K::kF3, 114},       {K::kF4, 115},      {K::kF5, 116},
-      {K::kF11, 122},    {K::kF12, 123},      {K::kSpace, 32},    {K::kLeft, 37},
-      {K::kUp, 38},      {K::kRight, 39},     {K::kDown, 40},     {K::k0, 48},
-      {K::k1, 49},       {K::kReturn, 13},    {K::kEscape, 27},   {K::kLeftShift, 16},
-      {K::kNone, 0},     {static_cast<K>(300), 0},
+      {Letter('A'), 65},   {Letter('D'), 68}, {Letter('I'), 73},
+      {Letter('J'), 74},   {Letter('K'), 75}, {Letter('L'), 76},
+      {Letter('P'), 80},   {Letter('Q'), 81}, {Letter('S'), 83},
+      {Letter('W'), 87},   {Letter('X'), 88}, {Letter('Z'), 90},
+      {K::kF2, 113},       {K::kF3, 114},     {K::kF4, 115},
+      {K::kF5, 116},       {K::kF11, 122},    {K::kF12, 123},
+      {K::kSpace, 32},     {K::kLeft, 37},    {K::kUp, 38},
+      {K::kRight, 39},     {K::kDown, 40},    {K::k0, 48},
+      {K::k1, 49},         {K::kReturn, 13},  {K::kEscape, 27},
+      {K::kLeftShift, 16}, {K::kNone, 0},     {static_cast<K>(300), 0},
   };
   for (const KeyCase& key : keys) {
     for (const bool numLock : {false, true}) {
       EXPECT_EQ(InputMap::KeyCodeOf(key.key, numLock), key.code)
-          << "key at " << static_cast<int>(key.key) << (numLock ? " with" : " without") << " NUM LOCK";
+          << "key at " << static_cast<int>(key.key) << (numLock ? " with" : " without")
+          << " NUM LOCK";
     }
   }
 }
@@ -91,7 +94,8 @@ TEST(InputMapKeys, WindowKeysGiveTheirCommandsOncePerPress) {
       {Down(K::kF11), {KeyDownInput{122, 0}, WindowCommand::kToggleFullscreen}},
       {Down(K::kF11, 0, true), {KeyDownInput{122, 0}}},
       {Down(K::kReturn, kAltBit), {KeyDownInput{13, kAltBit}, WindowCommand::kToggleFullscreen}},
-      {Down(K::kKeypadEnter, kAltBit), {KeyDownInput{13, kAltBit}, WindowCommand::kToggleFullscreen}},
+      {Down(K::kKeypadEnter, kAltBit),
+       {KeyDownInput{13, kAltBit}, WindowCommand::kToggleFullscreen}},
       {Down(K::kReturn), {KeyDownInput{13, 0}}},
       {Down(K::kF5), {KeyDownInput{116, 0}, WindowCommand::kToggleComputer1}},
       {Down(K::kF6), {KeyDownInput{117, 0}, WindowCommand::kToggleComputer2}},
@@ -172,11 +176,13 @@ TEST(InputMapPads, TheLeftStickAsksOncePerPushByItsStrongerAxis) {
   InputMap map;
   Translate(map, Pad(PadEvent::Kind::kAdded, 5));
   const std::vector<GameInput> none;
-  EXPECT_EQ(Translate(map, Stick(5, 17000, 0)), (std::vector<GameInput>{InputMap::TurnOf(1, kRight)}));
+  EXPECT_EQ(Translate(map, Stick(5, 17000, 0)),
+            (std::vector<GameInput>{InputMap::TurnOf(1, kRight)}));
   EXPECT_EQ(Translate(map, Stick(5, 30000, 20000)), none);
   EXPECT_EQ(Translate(map, Stick(5, 12000, 0)), none) << "easing off is the same push";
   EXPECT_EQ(Translate(map, Stick(5, 0, 0)), none);
-  EXPECT_EQ(Translate(map, Stick(5, -20000, -32768)), (std::vector<GameInput>{InputMap::TurnOf(1, kUp)}));
+  EXPECT_EQ(Translate(map, Stick(5, -20000, -32768)),
+            (std::vector<GameInput>{InputMap::TurnOf(1, kUp)}));
   EXPECT_EQ(Translate(map, Stick(5, 0, 0)), none);
   EXPECT_EQ(Translate(map, Stick(5, 15000, 0)), none) << "inside the dead zone";
 }

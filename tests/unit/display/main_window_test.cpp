@@ -38,7 +38,9 @@ class MainWindowTest : public ::testing::Test {
     now_.numLock = true;
   }
 
-  WindowUpdate Tick(std::vector<InputEvent> events = {}) { return form_->Tick({std::move(events), now_}); }
+  WindowUpdate Tick(std::vector<InputEvent> events = {}) {
+    return form_->Tick({std::move(events), now_});
+  }
 
   // Holds the keys through exactly one tick.
   WindowUpdate TickHolding(std::initializer_list<K> keys, std::vector<InputEvent> events = {}) {
@@ -49,11 +51,15 @@ class MainWindowTest : public ::testing::Test {
   }
 
   static MouseDownEvent Press(int button, int shift, int x, int y) { return {button, shift, x, y}; }
-  static MouseDownEvent ArmingPress() { return Press(2, kShiftBit | kCtrlBit, kLogoLeft + 100, kLogoTop + 20); }
+  static MouseDownEvent ArmingPress() {
+    return Press(2, kShiftBit | kCtrlBit, kLogoLeft + 100, kLogoTop + 20);
+  }
 
   const GameModel& Model() const { return form_->TheGame().Model(); }
   GameState State() const { return form_->TheGame().State(); }
-  const std::string& Score(int n) const { return form_->TheGame().Texts().Score[static_cast<std::size_t>(n - 1)]; }
+  const std::string& Score(int n) const {
+    return form_->TheGame().Texts().Score[static_cast<std::size_t>(n - 1)];
+  }
   int CreditsLeft() const { return form_->Painter().Left(ControlId::kCredits); }
 
   RecordingDesktop desktop_;
@@ -72,16 +78,19 @@ TEST_F(MainWindowTest, PauseIsDecidedBeforeResetInTheSameTick) {
 }
 
 TEST_F(MainWindowTest, OnlyAllThreeChordKeysShowTheMessageAndOnlyWhenArmedIdleAndInFront) {
-  const std::vector<std::vector<K>> chords{
-      {Letter('Q'), Letter('Z')}, {Letter('Q'), Letter('X')}, {Letter('Z'), Letter('X')},
-      {Letter('Q')},              {}};
+  const std::vector<std::vector<K>> chords{{Letter('Q'), Letter('Z')},
+                                           {Letter('Q'), Letter('X')},
+                                           {Letter('Z'), Letter('X')},
+                                           {Letter('Q')},
+                                           {}};
   Tick({ArmingPress()});
   ASSERT_TRUE(form_->HiddenMessageArmed());
   for (const auto& chord : chords) {
     for (const K key : chord) now_.held.set(static_cast<std::size_t>(key));
     Tick();
     now_.held.reset();
-    EXPECT_TRUE(desktop_.warnings.empty()) << chord.size() << " of the three keys showed the message";
+    EXPECT_TRUE(desktop_.warnings.empty())
+        << chord.size() << " of the three keys showed the message";
   }
 
   const auto all = {Letter('Q'), Letter('Z'), Letter('X')};
@@ -177,7 +186,8 @@ TEST_F(MainWindowTest, WithoutNumLockTheKeypadSteersPlayerThree) {
     K key;
     const char* player3;
   } cases[] = {
-      {K::kKeypad8, "1"}, {K::kKeypad6, "2"}, {K::kKeypad2, "3"}, {K::kKeypad4, "4"}, {K::kKeypad5, ""},
+      {K::kKeypad8, "1"}, {K::kKeypad6, "2"}, {K::kKeypad2, "3"},
+      {K::kKeypad4, "4"}, {K::kKeypad5, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));
@@ -271,7 +281,8 @@ class ComputerSeatsTest : public MainWindowTest {
   }
   int VisibleKeysInRow(int first, int end) const {
     int visible = 0;
-    for (int key = first; key < end; ++key) visible += form_->Painter().Visible(LegendKey(key)) ? 1 : 0;
+    for (int key = first; key < end; ++key)
+      visible += form_->Painter().Visible(LegendKey(key)) ? 1 : 0;
     return visible;
   }
 };

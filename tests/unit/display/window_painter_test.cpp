@@ -146,7 +146,8 @@ class WindowPainterTest : public ::testing::Test {
   // beyond the strip's right end and the player rows in their colours.
   std::unique_ptr<WindowPainter> MakePainter() {
     std::string error;
-    auto painter = WindowPainter::Create({sidePanel_, logo_}, canvas_, 1, platform::OpenSystemFont, error);
+    auto painter =
+        WindowPainter::Create({sidePanel_, logo_}, canvas_, 1, platform::OpenSystemFont, error);
     EXPECT_NE(painter, nullptr) << error;
     if (painter == nullptr) return nullptr;
     painter->SetLeft(FindControl("Label7"), FindPanel(PanelId::Picture4).outer.w);
