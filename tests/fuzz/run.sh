@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine fuzzer with clang++ and libFuzzer, then fuzzes the engine
+# Builds the game fuzzer with clang++ and libFuzzer, then fuzzes the game core
 # for the given number of seconds, starting from the seed corpus.
 #
 #   run.sh <source-root> <build-dir> <seconds>
@@ -45,5 +45,5 @@ mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 cp "$source_root"/tests/fuzz/corpus/* "$build_dir/corpus/"
 
 export FUZZ_TICK_REPORT=${FUZZ_TICK_REPORT:-1}
-"$build_dir/engine_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$build_dir/game_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -error_exitcode=1 -timeout_exitcode=1 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/" "$build_dir/corpus"

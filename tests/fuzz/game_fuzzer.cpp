@@ -1,0 +1,1258 @@
+// Fuzzes the game's core the way the platform drives it: the main window, its
+// input map, the engine and the painting, with no SDL. Random streams of
+// events (key-downs and key-ups by their place on the keyboard, auto-repeats,
+// NUM LOCK, mouse presses anywhere, pads coming and going, pressing buttons and
+// pushing sticks, the focus lost and regained, the layout changed) go in one
+// tick at a time, with the drawable resized now and then. The fuzzer keeps its
+// own model of the keyboard as the platform reports it (a key is held from its
+// key-down to its key-up; losing the focus lets go of everything) and of what
+// the game must make of it, and after every tick checks what must always hold,
+// aborting with a message when something does not.
+//
+// An input is read as a list of operations; each starts with one byte:
+//
+//   0..63     press a steering key, held until let go     + 1 byte: which of the 17
+//   64..87    press a command or nearby key                + 1 byte: which; 1 byte: modifiers
+//   88..95    press the key at any position                + 2 bytes: 0..511; 1 byte: modifiers
+//   96..119   let go of a held key                         + 1 byte: which of those held
+//   120..135  tap a key: down and up before the tick       + 1 byte: which of both lists
+//   136..141  auto-repeat of a held key                    + 1 byte: which of those held
+//   142..145  let go of every key
+//   146..149  NUM LOCK switched
+//   150..155  the window loses or regains the focus
+//   156..163  a mouse press                                + see MousePress()
+//   164..179  a pad event                                  + see PadOperation()
+//   180..181  the keyboard layout changed                  + 1 byte: which
+//   182..183  how the next message box answers             + 2 bytes: how, which key
+//   184..185  the drawable resized                         + 2 + 2 bytes: width, height
+//   186       the window drawn afresh, compared with what the ticks drew
+//   187..235  one tick
+//   236..255  a run of ticks                               + 2 bytes: 2..1024 ticks
+//
+// (FuzzedDataProvider reads integers from the end of the input backwards;
+// make_corpus.py writes the seeds that way.)
+//
+// FUZZ_TICK_REPORT=1 prints how many inputs, ticks, key-downs and other events
+// a process ran when it exits; FUZZ_TRACE=1 prints every operation as it is
+// decoded.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/layout.h"
+#include "display/main_window.h"
+#include "engine/game.h"
+#include "engine/model.h"
+#include "platform/image.h"
+#include "platform/input_events.h"
+#include "tests/support/stand_in_desktop.h"
+
+// The checks run after every tick over the whole arena. Left out of the
+// coverage instrumentation and the sanitizer's dynamic type checks, they cost
+// a fraction; the game's own coverage is what steers the fuzzer.
+#define CHECKER __attribute__((no_sanitize("coverage", "vptr")))
+
+namespace {
+
+using zorbicle::Argb;
+using zorbicle::GameState;
+using zorbicle::Image;
+using zorbicle::InputEvent;
+using zorbicle::InputState;
+using zorbicle::KeyEvent;
+using zorbicle::MakeArgb;
+using zorbicle::MouseDownEvent;
+using zorbicle::PadButton;
+using zorbicle::PadEvent;
+using zorbicle::Rgb;
+using zorbicle::display::ControlId;
+using zorbicle::display::MainWindow;
+using zorbicle::display::Placement;
+using zorbicle::display::WindowUpdate;
+using zorbicle::test_support::RecordingDesktop;
+
+constexpr int kColumns = 80;
+constexpr int kRows = 50;
+constexpr int kCell = 6;
+constexpr int kCells = kColumns * kRows;
+constexpr int kCanvasWidth = kColumns * kCell;  // 480
+constexpr int kCanvasHeight = kRows * kCell;    // 300
+
+// The window at scale 1, and the logo in it: inside the logo panel's border.
+constexpr int kFormWidth = 662;
+constexpr int kFormHeight = 371;
+constexpr int kLogoLeft = 1, kLogoTop = 301, kLogoWidth = 256, kLogoHeight = 47;
+// The credits strip, as wide as the window.
+constexpr int kCreditsStrip = 662;
+
+// The stand-in's arena picture is one colour no player is ever painted in, so
+// a cell shows paint exactly when its pixels are not this colour.
+constexpr Argb kBackground = MakeArgb(20, 20, 40);
+
+// One input stays small enough to run in well under a second.
+constexpr int kMaxOperations = 4096;
+constexpr int kMaxTicksPerInput = 8192;
+// Drawables up to a large monitor: scales 1 to 5.
+constexpr int kMaxDrawableWidth = 3840;
+constexpr int kMaxDrawableHeight = 2160;
+
+// Places of keys on the keyboard (USB HID usages), written out here rather
+// than taken from the game so that a slip in its tables shows.
+namespace pos {
+constexpr int kNone = 0, kA = 4, kD = 7, kI = 12, kJ = 13, kK = 14, kL = 15, kP = 19, kQ = 20,
+              kS = 22, kW = 26, kX = 27, kZ = 29, kReturn = 40, kEscape = 41, kSpace = 44,
+              kF1 = 58, kF2 = 59, kF3 = 60, kF4 = 61, kF5 = 62, kF6 = 63, kF7 = 64, kF8 = 65,
+              kF11 = 68, kF12 = 69, kPrintScreen = 70, kPause = 72, kHome = 74, kRight = 79,
+              kLeft = 80, kDown = 81, kUp = 82, kNumLock = 83, kKeypadEnter = 88, kKeypad1 = 89,
+              kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad5 = 93, kKeypad6 = 94,
+              kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99,
+              kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kRightAlt = 230, kLast = 511;
+}  // namespace pos
+
+constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
+
+// W D S A for player 1, I L K J for player 2, the arrows for player 3 and
+// keypad 8 6 5 2 4 for player 4 (5 and 2 both down).
+constexpr auto kSteeringKeys = std::to_array<int>({
+    pos::kW,       pos::kD,       pos::kS,       pos::kA,       pos::kI,    pos::kL,
+    pos::kK,       pos::kJ,       pos::kUp,      pos::kRight,   pos::kDown, pos::kLeft,
+    pos::kKeypad8, pos::kKeypad6, pos::kKeypad5, pos::kKeypad2, pos::kKeypad4,
+});
+
+// The command keys, the chord, the window's own keys and their neighbours,
+// modifiers, the rest of the keypad, and places no key has.
+constexpr auto kOtherKeys = std::to_array<int>({
+    pos::kF2,      pos::kF3,        pos::kF4,       pos::kSpace,     pos::kP,         pos::kF12,
+    pos::kQ,       pos::kZ,         pos::kX,        pos::kF1,        pos::kF5,        pos::kF6,
+    pos::kF7,      pos::kF8,        pos::kF11,      pos::kReturn,    pos::kKeypadEnter,
+    pos::kLeftAlt, pos::kRightAlt,  pos::kLeftShift, pos::kLeftCtrl, pos::kEscape,   pos::kHome,
+    pos::kNumLock, pos::kKeypad0,   pos::kKeypad1,  pos::kKeypad3,   pos::kKeypad7,   pos::kKeypad9,
+    pos::kKeypadPeriod, pos::kPrintScreen, pos::kPause, pos::kNone, pos::kLast, 200, 300,
+});
+
+// A turn a key or a pad asks for: its player, and the digit queued for it.
+struct Turn {
+  int player;
+  char digit;
+};
+
+// What the key at this place steers, by the legend: with NUM LOCK off the
+// keypad's 8, 6, 2 and 4 are arrows, and keypad 5 steers nobody.
+CHECKER std::optional<Turn> TurnOfKey(int position, bool numLock) {
+  switch (position) {
+    case pos::kW: return Turn{1, '1'};
+    case pos::kD: return Turn{1, '2'};
+    case pos::kS: return Turn{1, '3'};
+    case pos::kA: return Turn{1, '4'};
+    case pos::kI: return Turn{2, '1'};
+    case pos::kL: return Turn{2, '2'};
+    case pos::kK: return Turn{2, '3'};
+    case pos::kJ: return Turn{2, '4'};
+    case pos::kUp: return Turn{3, '1'};
+    case pos::kRight: return Turn{3, '2'};
+    case pos::kDown: return Turn{3, '3'};
+    case pos::kLeft: return Turn{3, '4'};
+    case pos::kKeypad8: return numLock ? Turn{4, '1'} : Turn{3, '1'};
+    case pos::kKeypad6: return numLock ? Turn{4, '2'} : Turn{3, '2'};
+    case pos::kKeypad5: return numLock ? std::optional<Turn>(Turn{4, '3'}) : std::nullopt;
+    case pos::kKeypad2: return numLock ? Turn{4, '3'} : Turn{3, '3'};
+    case pos::kKeypad4: return numLock ? Turn{4, '4'} : Turn{3, '4'};
+    default: return std::nullopt;
+  }
+}
+
+constexpr std::array<Rgb, 4> kFullColours{
+    {{0, 255, 0}, {255, 128, 255}, {0, 255, 255}, {255, 255, 0}}};
+
+// A full component of 255 or 128 (or 0) at pulse level |PulseStep|.
+CHECKER std::uint8_t Dimmed(std::uint8_t full, int level) {
+  switch (full) {
+    case 255:
+      return static_cast<std::uint8_t>(159 + 12 * level);
+    case 128:
+      return static_cast<std::uint8_t>(80 + 6 * level);
+    default:
+      return 0;
+  }
+}
+
+CHECKER Argb PlayerColourAt(int player, int pulseStep) {
+  const Rgb full = kFullColours[static_cast<std::size_t>(player - 1)];
+  const int level = pulseStep < 0 ? -pulseStep : pulseStep;
+  return MakeArgb(Dimmed(full.r, level), Dimmed(full.g, level), Dimmed(full.b, level));
+}
+
+// ---- totals and failure reports ----
+
+struct Totals {
+  std::uint64_t inputs = 0;
+  std::uint64_t ticks = 0;
+  std::uint64_t keyDowns = 0;  // keyboard key-downs, auto-repeats included
+  std::uint64_t keyUps = 0;
+  std::uint64_t mousePresses = 0;
+  std::uint64_t padEvents = 0;
+  std::uint64_t focusChanges = 0;
+  std::uint64_t boxes = 0;
+  std::uint64_t beeps = 0;
+  std::uint64_t fits = 0;
+  std::uint64_t rounds = 0;
+} gTotals;
+bool gTrace = false;
+
+struct Where {
+  int operation = 0;
+  int tick = 0;  // ticks so far in this input
+} gWhere;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "\nINVARIANT BROKEN in operation %d (tick %d of the input): %s\n",
+               gWhere.operation, gWhere.tick, what.c_str());
+  std::abort();
+}
+
+void Require(bool holds, const char* what) {
+  if (!holds) Fail(what);
+}
+
+void ReportTotals() {
+  const auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+  std::fprintf(stderr,
+               "game fuzzer totals: %llu inputs, %llu ticks, %llu key-downs, %llu key-ups, "
+               "%llu mouse presses, %llu pad events, %llu focus changes, %llu message boxes, "
+               "%llu beeps, %llu resizes, %llu rounds started\n",
+               n(gTotals.inputs), n(gTotals.ticks), n(gTotals.keyDowns), n(gTotals.keyUps),
+               n(gTotals.mousePresses), n(gTotals.padEvents), n(gTotals.focusChanges),
+               n(gTotals.boxes), n(gTotals.beeps), n(gTotals.fits), n(gTotals.rounds));
+}
+
+void Trace(const char* what, long value = 0, long more = 0) {
+  if (gTrace) std::fprintf(stderr, "op %d: %s %ld %ld\n", gWhere.operation, what, value, more);
+}
+
+// ---- the arena image, a cell at a time ----
+
+// The colour of every cell, column by column, as the checks walk the arena.
+using CellColours = std::array<Argb, kCells>;
+
+CHECKER std::size_t CellIndex(int x, int y) {
+  return static_cast<std::size_t>((x - 1) * kRows + (y - 1));
+}
+
+// Reads the arena image into one colour a cell; every cell must be of one
+// colour all over, or something painted off the grid.
+CHECKER void ReadCells(const Image& image, CellColours& cells) {
+  if (image.Width() != kCanvasWidth || image.Height() != kCanvasHeight) {
+    Fail("the arena image measures " + std::to_string(image.Width()) + " x " +
+         std::to_string(image.Height()));
+  }
+  for (int cy = 0; cy < kRows; ++cy) {
+    const Argb* top = image.Row(cy * kCell);
+    for (int r = 1; r < kCell; ++r) {
+      if (std::memcmp(image.Row(cy * kCell + r), top, sizeof(Argb) * kCanvasWidth) != 0) {
+        Fail("a cell on row " + std::to_string(cy + 1) + " is not of one colour all over");
+      }
+    }
+    for (int cx = 0; cx < kColumns; ++cx) {
+      const Argb* cell = top + cx * kCell;
+      Argb differs = 0;
+      for (int k = 1; k < kCell; ++k) differs |= cell[k] ^ cell[0];
+      if (differs != 0) {
+        Fail("cell (" + std::to_string(cx + 1) + ", " + std::to_string(cy + 1) +
+             ") is not of one colour all over");
+      }
+      cells[static_cast<std::size_t>(cx * kRows + cy)] = cell[0];
+    }
+  }
+}
+
+CHECKER bool SameImage(const Image& a, const Image& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (std::memcmp(a.Row(y), b.Row(y), sizeof(Argb) * static_cast<std::size_t>(a.Width())) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- the names the layout gives the legend's keys ----
+
+// The legend's letters for players 1 and 2, by the place of the key.
+constexpr std::array<int, 8> kLegendKeys{pos::kW, pos::kS, pos::kA, pos::kD,
+                                         pos::kI, pos::kK, pos::kJ, pos::kL};
+constexpr std::array<const char*, 8> kLegendLetters{"W", "S", "A", "D", "I", "K", "J", "L"};
+
+// Names a layout may print on a key: single characters of one to four bytes,
+// and names the legend has no room for.
+constexpr std::array<const char*, 12> kKeyNames{
+    "Z", "Q", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e", "Dead Acute", "", " ", "ab",
+    "\xd0\x96", "7", "\x7f"};
+
+// A name fit for the legend: exactly one character, and no blank or control
+// character (every name above is well-formed UTF-8).
+CHECKER bool OneCharacter(const std::string& name) {
+  if (name.empty()) return false;
+  const auto lead = static_cast<unsigned char>(name[0]);
+  if (lead < 0x80) return name.size() == 1 && lead > ' ' && lead != 0x7f;
+  const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+  return name.size() == length;
+}
+
+// ---- what the game shows, compared across a tick ----
+
+// A score label's text as a number: plain decimal digits, no sign, no leading zero.
+CHECKER std::int64_t ParseScore(const std::string& text) {
+  if (text.empty() || text.size() > 18) Fail("score label \"" + text + "\" is not a number");
+  if (text.size() > 1 && text[0] == '0') Fail("score label \"" + text + "\" has a leading zero");
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') Fail("score label \"" + text + "\" is not a plain number");
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+struct Head {
+  std::int16_t x, y, direction;
+  bool dead;
+};
+
+struct Snapshot {
+  int state;
+  int playerCount;
+  int pulseStep;
+  std::array<std::int64_t, 4> scores;
+  std::string caption;
+  std::string label2;
+  bool label2Visible;
+  std::array<std::string, 4> queues;
+  std::array<Head, 4> heads;
+};
+
+CHECKER Snapshot Take(const zorbicle::Game& game) {
+  const zorbicle::GameModel& m = game.Model();
+  Snapshot s{};
+  s.state = static_cast<int>(m.State);
+  s.playerCount = m.PlayerCount;
+  s.pulseStep = m.PulseStep;
+  for (int p = 1; p <= 4; ++p) {
+    const auto i = static_cast<std::size_t>(p - 1);
+    s.scores[i] = ParseScore(game.Texts().Score[i]);
+    const zorbicle::PlayerInfo& player = m.Players(p);
+    s.queues[i] = player.KeyQueue;
+    s.heads[i] = {player.X, player.Y, player.Direction, player.Dead};
+  }
+  s.caption = game.Texts().Caption;
+  s.label2 = game.Texts().Label2;
+  s.label2Visible = game.Texts().Label2Visible;
+  return s;
+}
+
+constexpr int kIdle = static_cast<int>(GameState::Idle);
+constexpr int kPlaying = static_cast<int>(GameState::Playing);
+constexpr int kPaused = static_cast<int>(GameState::Paused);
+
+constexpr const char* kCaptionIdle = "Zorbicle";
+constexpr const char* kCaptionPlaying = "Zorbicle - Playing";
+constexpr const char* kCaptionPaused = "Zorbicle - Paused - Press [SPACE] to continue...";
+
+CHECKER const char* CaptionOf(int state) {
+  return state == kIdle ? kCaptionIdle : state == kPlaying ? kCaptionPlaying : kCaptionPaused;
+}
+
+// Leading repeats folded off a queue's front, as every key-down does.
+CHECKER void Fold(std::string& queue) {
+  std::size_t repeats = 0;
+  while (queue.size() - repeats > 1 && queue[repeats] == queue[repeats + 1]) ++repeats;
+  queue.erase(0, repeats);
+}
+
+// ---- the platform as the fuzzer sees it ----
+
+// A pad as the platform reports it, and the player it must steer: the Nth pad
+// connected steers player N, a pad unplugged frees its player for the
+// longest-waiting pad.
+struct PadModel {
+  int id = 0;
+  int player = 0;
+  int stick = 0;  // the heading the stick is pushed to, 0 when centred
+  bool start = false;
+  bool back = false;
+};
+
+// The stick's heading by its stronger axis; pushed past half way, centred
+// again below a quarter, so a stick resting between stays as it was.
+CHECKER int StickHeading(int x, int y, int previous) {
+  const int strongest = std::max(std::abs(x), std::abs(y));
+  if (strongest < (previous == 0 ? 16000 : 8000)) return 0;
+  if (std::abs(x) >= std::abs(y)) return x > 0 ? 2 : 4;
+  return y > 0 ? 3 : 1;
+}
+
+// How the message box answers once it is dismissed.
+enum class BoxAnswer { kReleased, kUnchanged, kOneMoreKey, kAway };
+
+// ---- the run of one input ----
+
+class Session {
+ public:
+  Session() {
+    std::string error;
+    window_ = MainWindow::Create(zorbicle::test_support::PlainContent(), desktop_, error);
+    if (window_ == nullptr) Fail("the window did not load: " + error);
+    // The game's own desktop draws the window afresh while the box is up.
+    desktop_.onWarning = [this] { window_->RedrawAll(); };
+    if (!(window_->CurrentPlacement() == Placement{1, 0, 0})) Fail("the window opens misplaced");
+    ReadCells(window_->Canvas().Pixels(), cells_);
+    for (const Argb c : cells_) Require(c == kBackground, "the arena opens painted");
+    creditsLeft_ = window_->Painter().Left(ControlId::kCredits);
+    caption_ = window_->Caption();
+    Require(caption_ == kCaptionIdle, "the window opens with another caption");
+    StartEvents();
+  }
+
+  bool TicksLeft() const { return gWhere.tick < kMaxTicksPerInput; }
+  int HeldCount() const { return static_cast<int>(held_.count()); }
+
+  // The held key with this index among those held, in order of place.
+  int HeldKey(int index) const {
+    for (int key = 0; key < zorbicle::kKeyPositions; ++key) {
+      if (held_.test(static_cast<std::size_t>(key)) && index-- == 0) return key;
+    }
+    return -1;
+  }
+
+  // ---- the keyboard ----
+
+  CHECKER void KeyDown(int key, int shift) {
+    if (!foreground_) return;  // keys go to the window in front
+    const bool repeat = held_.test(static_cast<std::size_t>(key));
+    held_.set(static_cast<std::size_t>(key));
+    events_.emplace_back(KeyEvent{static_cast<zorbicle::KeyPosition>(key), true, repeat, shift, numLock_});
+    ++gTotals.keyDowns;
+    // Every key-down reaches the game's handler: a steering key queues its
+    // turn while a round is playing, and every key-down folds the queues.
+    std::optional<Turn> turn = TurnOfKey(key, numLock_);
+    ExpectKeyDown(turn);
+    // The window's own key acts once per press.
+    if (!repeat && (key == pos::kF11 ||
+                    ((shift & kAltBit) != 0 && (key == pos::kReturn || key == pos::kKeypadEnter)))) {
+      fullscreenToggled_ = !fullscreenToggled_;
+    }
+  }
+
+  CHECKER void KeyUp(int key) {
+    if (!held_.test(static_cast<std::size_t>(key))) return;
+    held_.reset(static_cast<std::size_t>(key));
+    events_.emplace_back(KeyEvent{static_cast<zorbicle::KeyPosition>(key), false, false, 0, numLock_});
+    ++gTotals.keyUps;
+  }
+
+  void LetGoOfAll() {
+    for (int key = 0; key < zorbicle::kKeyPositions; ++key) KeyUp(key);
+  }
+
+  void SwitchNumLock() { numLock_ = !numLock_; }
+
+  // Losing the focus lets go of every key, as the platform reports it; gaining
+  // it presses none again.
+  void SwitchFocus() {
+    if (foreground_) LetGoOfAll();
+    foreground_ = !foreground_;
+    events_.emplace_back(zorbicle::FocusEvent{foreground_});
+    ++gTotals.focusChanges;
+  }
+
+  // ---- the mouse ----
+
+  CHECKER void MousePress(int button, int shift, int x, int y) {
+    events_.emplace_back(MouseDownEvent{button, shift, x, y});
+    ++gTotals.mousePresses;
+    if (button == 2 && shift == (kShiftBit | kCtrlBit) && OnLogo(x, y)) {
+      ++beepsDue_;
+      armed_ = true;
+    }
+  }
+
+  // A device pixel of the logo, or near it: (logoX, logoY) in the logo's own
+  // pixels, sub the pixel within the scaled one.
+  void LogoPixel(int logoX, int logoY, int sub, int& x, int& y) const {
+    const int scale = placement_.scale;
+    x = placement_.x + (kLogoLeft + logoX) * scale + sub % scale;
+    y = placement_.y + (kLogoTop + logoY) * scale + (sub / 8) % scale;
+  }
+
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+
+  // ---- pads ----
+
+  CHECKER void Pad(PadEvent::Kind kind, int id, PadButton button, int x, int y) {
+    PadEvent event;
+    event.kind = kind;
+    event.pad = id;
+    event.button = button;
+    event.stickX = x;
+    event.stickY = y;
+    events_.emplace_back(event);
+    ++gTotals.padEvents;
+    PadModel* pad = FindPad(id);
+    switch (kind) {
+      case PadEvent::Kind::kAdded:
+        if (pad == nullptr) pads_.push_back({id});
+        AssignFreePlayers();
+        return;
+      case PadEvent::Kind::kRemoved:
+        std::erase_if(pads_, [id](const PadModel& p) { return p.id == id; });
+        AssignFreePlayers();
+        return;
+      case PadEvent::Kind::kButtonDown:
+      case PadEvent::Kind::kButtonUp: {
+        if (pad == nullptr) return;
+        const bool down = kind == PadEvent::Kind::kButtonDown;
+        if (button == PadButton::kStart) pad->start = down;
+        if (button == PadButton::kBack) pad->back = down;
+        const int heading = button == PadButton::kDpadUp      ? 1
+                            : button == PadButton::kDpadRight ? 2
+                            : button == PadButton::kDpadDown  ? 3
+                            : button == PadButton::kDpadLeft  ? 4
+                                                              : 0;
+        if (down && heading != 0 && pad->player != 0) {
+          ExpectKeyDown(Turn{pad->player, static_cast<char>('0' + heading)});
+        }
+        return;
+      }
+      case PadEvent::Kind::kStick: {
+        if (pad == nullptr) return;
+        const int heading = StickHeading(x, y, pad->stick);
+        if (heading == pad->stick) return;  // one turn per push
+        pad->stick = heading;
+        if (heading != 0 && pad->player != 0) {
+          ExpectKeyDown(Turn{pad->player, static_cast<char>('0' + heading)});
+        }
+        return;
+      }
+    }
+  }
+
+  // ---- the window ----
+
+  void ChangeLayout(int which) {
+    desktop_.keyNames.clear();
+    for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
+      // 0: a US keyboard; otherwise a name for each key from the list.
+      if (which % 4 == 0) break;
+      const char* name = kKeyNames[(static_cast<std::size_t>(which) + i * (which % 4)) % kKeyNames.size()];
+      desktop_.keyNames.emplace_back(static_cast<zorbicle::KeyPosition>(kLegendKeys[i]), name);
+    }
+    for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
+      const std::string name = desktop_.KeyName(static_cast<zorbicle::KeyPosition>(kLegendKeys[i]));
+      expectedLegend_[i] = OneCharacter(name) ? name : kLegendLetters[i];
+    }
+    events_.emplace_back(zorbicle::KeymapEvent{});
+  }
+
+  void AnswerBoxWith(BoxAnswer answer, int key) {
+    boxAnswer_ = answer;
+    boxKey_ = key;
+  }
+
+  // The drawable measures this much now: the content is fitted and presented
+  // afresh, as the platform does.
+  CHECKER void Fit(int width, int height) {
+    const int scale = std::max(1, std::min(width / kFormWidth, height / kFormHeight));
+    const Placement expected{scale, std::max(0, (width - kFormWidth * scale) / 2),
+                             std::max(0, (height - kFormHeight * scale) / 2)};
+    const Placement placement = window_->Fit(width, height);
+    if (!(placement == expected) || !(window_->CurrentPlacement() == expected)) {
+      Fail("a drawable of " + std::to_string(width) + " x " + std::to_string(height) +
+           " placed the window at scale " + std::to_string(placement.scale) + ", (" +
+           std::to_string(placement.x) + ", " + std::to_string(placement.y) + ")");
+    }
+    placement_ = expected;
+    drawableWidth_ = width;
+    drawableHeight_ = height;
+    ++gTotals.fits;
+    const std::vector<zorbicle::Rect> drawn = window_->RedrawAll();
+    CheckFrame(drawn);
+    CellColours now;
+    ReadCells(window_->Canvas().Pixels(), now);
+    Require(now == cells_, "fitting the window changed the arena");
+  }
+
+  // What the ticks drew, part by part, is what drawing it all afresh draws.
+  CHECKER void CompareWithFreshDrawing() {
+    const Image drawn = window_->Frame();
+    const std::vector<zorbicle::Rect> areas = window_->RedrawAll();
+    CheckFrame(areas);
+    if (!SameImage(drawn, window_->Frame())) {
+      Fail("the window drawn part by part differs from the window drawn afresh");
+    }
+  }
+
+  // ---- the tick ----
+
+  CHECKER void Tick() {
+    const zorbicle::Game& game = window_->TheGame();
+    const Snapshot before = Take(game);
+
+    // The hidden message is due when armed, idle, in front, with the chord held.
+    const bool boxDue = armed_ && before.state == kIdle && foreground_ && held_.test(pos::kQ) &&
+                        held_.test(pos::kZ) && held_.test(pos::kX);
+    const InputState now = Now();
+    desktop_.afterWarning = BoxAnswerFor(now);
+    const std::size_t boxesBefore = desktop_.warnings.size();
+    const int beepsBefore = desktop_.beeps;
+
+    zorbicle::TickInput input{std::move(events_), now};
+    const WindowUpdate update = window_->Tick(input);
+    ++gTotals.ticks;
+    ++gWhere.tick;
+
+    // The keys the game's tick saw: the keyboard now, or as the box left it.
+    const std::size_t boxes = desktop_.warnings.size() - boxesBefore;
+    if (boxes > 1) Fail("the message box was shown more than once in a tick");
+    if ((boxes == 1) != boxDue) {
+      Fail(boxDue ? "the chord, armed, idle and in front, showed no message"
+                  : "the message box was shown without the chord, armed, idle and in front");
+    }
+    const std::vector<int> steeringPadsBefore = steeringPads_;
+    if (boxes == 1) {
+      ++gTotals.boxes;
+      CheckBox(desktop_.warnings.back());
+      TakeBoxAnswer(desktop_.afterWarning);
+    }
+    const Keys keys = KeysAtTick(boxes == 1 ? SteeringPads() : steeringPadsBefore);
+    Require(desktop_.beeps - beepsBefore == beepsDue_,
+            "beeps other than one for each right press with Shift+Ctrl on the logo");
+    gTotals.beeps += static_cast<std::uint64_t>(beepsDue_);
+
+    const Snapshot after = Take(game);
+    CheckState(game, after);
+    CheckTransitions(before, after, keys);
+    CheckQueues(before, after, keys);
+    CheckArena(before, after, keys);
+    CheckHeads(after);
+    CheckScores(before, after, keys);
+    CheckWindow(update, after);
+    if (gTrace) {
+      std::fprintf(stderr, "  tick %d: state %d, %d players, scores %s %s %s %s, queues %s %s %s %s%s\n",
+                   gWhere.tick, after.state, after.playerCount, game.Texts().Score[0].c_str(),
+                   game.Texts().Score[1].c_str(), game.Texts().Score[2].c_str(),
+                   game.Texts().Score[3].c_str(), after.queues[0].c_str(), after.queues[1].c_str(),
+                   after.queues[2].c_str(), after.queues[3].c_str(), boxes == 1 ? ", message shown" : "");
+    }
+    StartEvents();
+  }
+
+ private:
+  // The keys the game's tick may act on, as the fuzzer's model holds them.
+  struct Keys {
+    bool f2, f3, f4, space, p, f12, foreground;
+    bool NewGame() const { return f2 || f3 || f4; }
+  };
+
+  CHECKER InputState Now() const {
+    InputState now;
+    if (foreground_) now.held = held_;
+    now.numLock = numLock_;
+    now.foreground = foreground_;
+    for (const PadModel& pad : pads_) {
+      if (pad.start || pad.back) now.pads.push_back({pad.id, pad.start, pad.back});
+    }
+    return now;
+  }
+
+  CHECKER InputState BoxAnswerFor(const InputState& now) const {
+    InputState answer = now;
+    switch (boxAnswer_) {
+      case BoxAnswer::kReleased:
+        answer.held.reset();
+        break;
+      case BoxAnswer::kUnchanged:
+        break;
+      case BoxAnswer::kOneMoreKey:
+        answer.held.set(static_cast<std::size_t>(boxKey_));
+        break;
+      case BoxAnswer::kAway:
+        answer.held.reset();
+        answer.foreground = false;
+        break;
+    }
+    return answer;
+  }
+
+  // After the box the keyboard is as it answered: what was let go while it
+  // was up is let go, what was pressed is held.
+  CHECKER void TakeBoxAnswer(const InputState& answer) {
+    held_ = answer.held;
+    if (foreground_ && !answer.foreground) {
+      foreground_ = false;
+      pendingFocusLoss_ = true;
+    }
+  }
+
+  CHECKER void CheckBox(const RecordingDesktop::Warning& box) {
+    Require(box.title == "Message from the programmer...", "the message box has another title");
+    if (box.text.empty()) Fail("the message box is empty");
+    if (message_.empty()) message_ = box.text;
+    Require(box.text == message_, "the message box shows another message than before");
+  }
+
+  CHECKER std::vector<int> SteeringPads() const {
+    std::vector<int> ids;
+    for (const PadModel& pad : pads_) {
+      if (pad.player != 0) ids.push_back(pad.id);
+    }
+    return ids;
+  }
+
+  // SPACE and P are held by the keys, or by Start and Back of a pad that
+  // steered a player when the keyboard was taken.
+  CHECKER Keys KeysAtTick(const std::vector<int>& steeringPads) const {
+    const auto key = [this](int position) {
+      return foreground_ && held_.test(static_cast<std::size_t>(position));
+    };
+    Keys keys{key(pos::kF2), key(pos::kF3), key(pos::kF4), key(pos::kSpace),
+              key(pos::kP),  key(pos::kF12), foreground_};
+    for (const PadModel& pad : pads_) {
+      if (std::find(steeringPads.begin(), steeringPads.end(), pad.id) == steeringPads.end()) continue;
+      keys.space = keys.space || pad.start;
+      keys.p = keys.p || pad.back;
+    }
+    return keys;
+  }
+
+  PadModel* FindPad(int id) {
+    for (PadModel& pad : pads_) {
+      if (pad.id == id) return &pad;
+    }
+    return nullptr;
+  }
+
+  void AssignFreePlayers() {
+    for (PadModel& pad : pads_) {
+      if (pad.player != 0) continue;
+      for (int player = 1; player <= 4 && pad.player == 0; ++player) {
+        if (std::none_of(pads_.begin(), pads_.end(),
+                         [player](const PadModel& p) { return p.player == player; })) {
+          pad.player = player;
+        }
+      }
+    }
+  }
+
+  CHECKER bool OnLogo(int x, int y) const {
+    const int dx = x - placement_.x, dy = y - placement_.y;
+    if (dx < 0 || dy < 0) return false;
+    const int wx = dx / placement_.scale, wy = dy / placement_.scale;
+    return wx >= kLogoLeft && wx < kLogoLeft + kLogoWidth && wy >= kLogoTop &&
+           wy < kLogoTop + kLogoHeight;
+  }
+
+  // A key-down reaches the game's handler: the turn queued while a round is
+  // playing, then every queue's front folded.
+  CHECKER void ExpectKeyDown(std::optional<Turn> turn) {
+    const bool playing = window_->TheGame().State() == GameState::Playing;
+    if (turn && playing) queues_[static_cast<std::size_t>(turn->player - 1)] += turn->digit;
+    for (std::string& queue : queues_) Fold(queue);
+  }
+
+  // A new tick's events begin; the queues as the game holds them.
+  CHECKER void StartEvents() {
+    events_.clear();
+    if (pendingFocusLoss_) {
+      events_.emplace_back(zorbicle::FocusEvent{false});
+      pendingFocusLoss_ = false;
+    }
+    for (int p = 1; p <= 4; ++p) {
+      queues_[static_cast<std::size_t>(p - 1)] = window_->TheGame().Model().Players(p).KeyQueue;
+    }
+    beepsDue_ = 0;
+    fullscreenToggled_ = false;
+    steeringPads_ = SteeringPads();
+  }
+
+  // ---- the checks ----
+
+  // What holds after every tick.
+  CHECKER void CheckState(const zorbicle::Game& game, const Snapshot& now) const {
+    Require(now.state == kIdle || now.state == kPlaying || now.state == kPaused,
+            "the game state is none of Idle, Playing, Paused");
+    if (now.caption != CaptionOf(now.state)) {
+      Fail("caption \"" + now.caption + "\" in state " + std::to_string(now.state));
+    }
+    Require(now.pulseStep >= -8 && now.pulseStep <= 8, "PulseStep is outside -8..8");
+    Require(now.playerCount == 0 || (now.playerCount >= 2 && now.playerCount <= 4),
+            "PlayerCount is none of 0, 2, 3, 4");
+    Require(now.state == kIdle || now.playerCount >= 2, "a round runs without players");
+    if (now.label2Visible) {
+      Require(now.state == kIdle, "the round result is shown while a round runs");
+      bool known = now.label2 == "No-one wins!";
+      for (int p = 1; p <= now.playerCount; ++p) {
+        known = known || now.label2 == "Player " + std::to_string(p) + " wins!";
+      }
+      if (!known) Fail("the round result reads \"" + now.label2 + "\"");
+    }
+    for (const std::int64_t score : now.scores) {
+      Require(score % 10 == 0, "a score is not a multiple of 10");
+    }
+    for (int p = 1; p <= 4; ++p) {
+      for (const char c : game.Model().Players(p).KeyQueue) {
+        if (c < '1' || c > '4') {
+          Fail("player " + std::to_string(p) + "'s queue holds the character code " +
+               std::to_string(static_cast<int>(c)));
+        }
+      }
+    }
+  }
+
+  // Which keys may move the game from one state to another, and which must.
+  CHECKER void CheckTransitions(const Snapshot& before, const Snapshot& after,
+                                const Keys& keys) {
+    if (before.state == kPaused) {
+      Require(after.state == kPaused || keys.space, "a paused game left Paused without SPACE");
+      if (keys.space) Require(after.state != kPaused, "SPACE held did not resume a paused game");
+    }
+    const bool startKey = keys.NewGame() || (keys.space && before.playerCount != 0);
+    if (before.state == kIdle && after.state != kIdle) {
+      Require(startKey, "a round started without F2, F3, F4 or SPACE after a game was chosen");
+    }
+    if (before.state == kIdle && startKey) {
+      Require(after.state != kIdle || keys.f12,
+              "F2, F3, F4 or SPACE after a game was chosen, held while idle, started no round");
+      const int players = keys.f4 ? 4 : keys.f3 ? 3 : keys.f2 ? 2 : before.playerCount;
+      Require(after.playerCount == (after.state == kIdle ? 0 : players),
+              "a new round has another number of players than its key asks for");
+      ++gTotals.rounds;
+    }
+    if (before.state == kPlaying && after.state == kPaused) {
+      Require(keys.p || !keys.foreground, "a round paused without P or losing the focus");
+    }
+    if (before.state == kPlaying && (keys.p || !keys.foreground) && !keys.space) {
+      Require(after.state == kPaused, "P held or the focus lost did not pause a round");
+    }
+    if (before.state != kIdle && after.state == kIdle && !keys.f12) {
+      Require(after.label2Visible, "a round ended without F12 and without a result");
+    }
+    if (after.playerCount != before.playerCount) {
+      Require(keys.NewGame() || keys.f12, "the number of players changed without F2, F3, F4 or F12");
+    }
+    // F12 is acted on unless the game is paused by then (a round may start
+    // and pause in the tick before the reset step): the tick then ends reset.
+    if (keys.f12 && after.state != kPaused) {
+      Require(after.state == kIdle && after.playerCount == 0 && !after.label2Visible,
+              "F12 did not leave the game reset");
+      Require(after.scores == std::array<std::int64_t, 4>{}, "F12 left a score standing");
+    }
+    if (before.state == kIdle && after.label2Visible &&
+        (!before.label2Visible || before.label2 != after.label2)) {
+      Fail("a round was decided on the tick that started it");
+    }
+  }
+
+  // A round started in this tick, seen or not: it may have been reset at
+  // once by F12 in the same tick.
+  CHECKER bool RoundStarted(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
+    if (before.state != kIdle) return false;
+    return after.state != kIdle ||
+           (keys.f12 && (keys.NewGame() || (keys.space && before.playerCount != 0)));
+  }
+
+  // The heads moved in this tick: the round was playing at the movement step.
+  CHECKER static bool Moved(const Snapshot& before, const Snapshot& after) {
+    return after.state == kPlaying ||
+           (before.state != kIdle && after.state == kIdle && after.label2Visible);
+  }
+
+  // The queues hold the turns this tick's key-downs asked for, folded; a new
+  // round empties its players' queues; each move takes one turn.
+  CHECKER void CheckQueues(const Snapshot& before, const Snapshot& after, const Keys& keys) {
+    std::array<std::string, 4> expected = queues_;
+    const int players = RoundStarted(before, after, keys)
+                            ? (keys.f4 ? 4 : keys.f3 ? 3 : keys.f2 ? 2 : before.playerCount)
+                            : 0;
+    for (int p = 1; p <= players; ++p) expected[static_cast<std::size_t>(p - 1)].clear();
+    if (Moved(before, after)) {
+      for (int p = 1; p <= after.playerCount; ++p) {
+        std::string& queue = expected[static_cast<std::size_t>(p - 1)];
+        if (!queue.empty()) queue.erase(0, 1);
+      }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (after.queues[i] != expected[i]) {
+        Fail("player " + std::to_string(i + 1) + "'s queue went from \"" + before.queues[i] +
+             "\" to \"" + after.queues[i] + "\", not \"" + expected[i] + "\"");
+      }
+    }
+  }
+
+  // The arena image against the grid: a cell shows paint exactly when it
+  // holds a player; paint goes only on a cell a live head has just entered,
+  // in its player's colour at the tick's pulse; only a new round or F12
+  // wipes the arena.
+  CHECKER __attribute__((flatten)) void CheckArena(const Snapshot& before, const Snapshot& after,
+                                                    const Keys& keys) {
+    CellColours now;
+    ReadCells(window_->Canvas().Pixels(), now);
+    const bool wipeAllowed =
+        RoundStarted(before, after, keys) || (keys.f12 && after.state != kPaused);
+    const zorbicle::GameModel& model = window_->TheGame().Model();
+    const auto cellName = [](int x, int y) {
+      return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    };
+    int painted = 0;
+    for (int x = 1; x <= kColumns; ++x) {
+      for (int y = 1; y <= kRows; ++y) {
+        const std::size_t i = CellIndex(x, y);
+        const int cell = model.Arena(x, y);
+        if (cell < 0 || cell > after.playerCount) {
+          Fail(cellName(x, y) + " holds " + std::to_string(cell) + " in a game of " +
+               std::to_string(after.playerCount));
+        }
+        const bool shows = now[i] != kBackground;
+        if ((cell != 0) != shows) {
+          Fail(cellName(x, y) + " holds " + std::to_string(cell) +
+               (cell != 0 ? " but shows no paint" : " but shows paint"));
+        }
+        if (cells_[i] != kBackground && !shows && !wipeAllowed) {
+          Fail(cellName(x, y) + " was wiped without a new round or F12");
+        }
+        // Everything shown after a wipe was painted since; otherwise what changed.
+        const bool paintedNow = wipeAllowed ? shows : now[i] != cells_[i];
+        if (!paintedNow) continue;
+        ++painted;
+        if (!wipeAllowed && cells_[i] != kBackground) Fail(cellName(x, y) + " was painted over");
+        int player = 0;
+        for (int p = 1; p <= after.playerCount; ++p) {
+          const Head& head = after.heads[static_cast<std::size_t>(p - 1)];
+          if (!head.dead && head.x == x && head.y == y) player = p;
+        }
+        if (player == 0) Fail(cellName(x, y) + " was painted where no live head stands");
+        if (now[i] != PlayerColourAt(player, after.pulseStep)) {
+          Fail(cellName(x, y) + " was painted in another colour than player " +
+               std::to_string(player) + "'s at pulse step " + std::to_string(after.pulseStep));
+        }
+      }
+    }
+    if (painted > after.playerCount) {
+      Fail(std::to_string(painted) + " cells painted in one tick by " +
+           std::to_string(after.playerCount) + " players");
+    }
+    cells_ = now;
+  }
+
+  // While a round runs at least two heads are alive, each inside the arena on
+  // a taken cell that shows its own colour.
+  CHECKER void CheckHeads(const Snapshot& now) const {
+    if (now.state == kIdle) return;
+    const zorbicle::GameModel& model = window_->TheGame().Model();
+    int alive = 0;
+    for (int p = 1; p <= now.playerCount; ++p) {
+      const Head& head = now.heads[static_cast<std::size_t>(p - 1)];
+      if (head.dead) continue;
+      ++alive;
+      if (now.state != kPlaying) continue;
+      if (!zorbicle::ArenaGrid::Contains(head.x, head.y)) {
+        Fail("player " + std::to_string(p) + " is alive at (" + std::to_string(head.x) + ", " +
+             std::to_string(head.y) + "), outside the arena");
+      }
+      if (model.Arena(head.x, head.y) == 0) {
+        Fail("player " + std::to_string(p) + "'s live head stands on an empty cell");
+      }
+      const Argb shown = cells_[CellIndex(head.x, head.y)];
+      bool own = false;
+      for (int level = 0; level <= 8; ++level) own = own || shown == PlayerColourAt(p, level);
+      if (!own) Fail("player " + std::to_string(p) + "'s live head stands on another colour");
+    }
+    if (alive < 2) Fail("a round goes on with " + std::to_string(alive) + " head(s) alive");
+  }
+
+  // Scores only grow, by 10 for a move and 1000 more for the winner, except
+  // that F2, F3, F4 and F12 may set them back to 0 (and the new round's
+  // first move may then add 10).
+  CHECKER void CheckScores(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
+    const bool decided = before.state != kIdle && after.state == kIdle && after.label2Visible;
+    int winner = 0;
+    if (decided) {
+      for (int p = 1; p <= after.playerCount; ++p) {
+        if (after.label2 == "Player " + std::to_string(p) + " wins!") winner = p;
+      }
+    }
+    int bonuses = 0;
+    for (int p = 1; p <= 4; ++p) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      const std::int64_t gain = after.scores[i] - before.scores[i];
+      const auto broken = [&](const std::string& why) {
+        Fail("player " + std::to_string(p) + "'s score went from " +
+             std::to_string(before.scores[i]) + " to " + std::to_string(after.scores[i]) + why);
+      };
+      if (gain < 0) {
+        if (!(keys.NewGame() || keys.f12)) broken(" on a tick without F2, F3, F4 or F12");
+        if (after.scores[i] > 10) broken(", not back to 0");
+        continue;
+      }
+      if (gain != 0 && gain != 10 && gain != 1010) broken(" in one tick");
+      if (gain != 0 && p > after.playerCount) broken(", not being in the game");
+      if ((gain == 1010) != (p == winner)) broken(" in the tick of the round's result");
+      if (gain == 1010) ++bonuses;
+    }
+    Require(bonuses <= 1, "more than one winner's bonus in one tick");
+  }
+
+  // What the tick hands the screen, and the window's labels against the game.
+  CHECKER void CheckWindow(const WindowUpdate& update, const Snapshot& after) {
+    if (update.caption != CaptionOf(after.state)) {
+      Fail("the window's caption reads \"" + update.caption + "\" in state " +
+           std::to_string(after.state));
+    }
+    Require(update.caption == window_->Caption(), "the tick hands on another caption than shown");
+    Require(update.captionChanged == (update.caption != caption_),
+            "the caption was said to change when it did not, or not when it did");
+    caption_ = update.caption;
+    Require(update.roundRunning == (after.state == kPlaying),
+            "the screen is kept awake other than while a round is playing");
+    Require(update.toggleFullscreen == fullscreenToggled_,
+            "fullscreen asked for other than by an odd number of F11 or Alt+Enter presses");
+    CheckFrame(update.changed);
+
+    const zorbicle::display::WindowPainter& painter = window_->Painter();
+    Require(painter.Text(ControlId::kResult) == after.label2 &&
+                painter.Visible(ControlId::kResult) == after.label2Visible,
+            "the result label is not the game's result");
+    for (int p = 1; p <= 4; ++p) {
+      const std::string& score = window_->TheGame().Texts().Score[static_cast<std::size_t>(p - 1)];
+      Require(painter.Text(zorbicle::display::ScoreOf(p)) == score,
+              "a score label is not the game's score");
+    }
+    for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
+      if (painter.Text(zorbicle::display::LegendKey(static_cast<int>(i))) != expectedLegend_[i]) {
+        Fail("the legend shows \"" + painter.Text(zorbicle::display::LegendKey(static_cast<int>(i))) +
+             "\" for key " + kLegendLetters[i] + ", not \"" + expectedLegend_[i] + "\"");
+      }
+    }
+    // The credits move 4 pixels left every tick, in every state, and come
+    // back at the strip's right end once wholly past its left end.
+    const int moved = creditsLeft_ - 4;
+    const int expected = moved < -painter.Width(ControlId::kCredits) ? kCreditsStrip : moved;
+    const int left = painter.Left(ControlId::kCredits);
+    if (left != expected) {
+      Fail("the credits moved from " + std::to_string(creditsLeft_) + " to " +
+           std::to_string(left) + ", not " + std::to_string(expected));
+    }
+    creditsLeft_ = left;
+  }
+
+  // Every area drawn lies in the frame, which is the window at its scale.
+  CHECKER void CheckFrame(const std::vector<zorbicle::Rect>& areas) const {
+    const Image& frame = window_->Frame();
+    Require(frame.Width() == kFormWidth * placement_.scale &&
+                frame.Height() == kFormHeight * placement_.scale,
+            "the frame is not the window at its scale");
+    for (const zorbicle::Rect& area : areas) {
+      if (area.Empty() || area.x < 0 || area.y < 0 || area.Right() > frame.Width() ||
+          area.Bottom() > frame.Height()) {
+        Fail("an area drawn, (" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " +
+             std::to_string(area.w) + " x " + std::to_string(area.h) + ", is not in the frame");
+      }
+    }
+  }
+
+  RecordingDesktop desktop_;
+  std::unique_ptr<MainWindow> window_;
+
+  // The platform as the fuzzer drives it.
+  std::bitset<zorbicle::kKeyPositions> held_;
+  bool foreground_ = true;
+  bool numLock_ = true;
+  bool pendingFocusLoss_ = false;
+  std::vector<PadModel> pads_;
+  std::vector<int> steeringPads_;  // the pads steering a player when the tick began
+  Placement placement_{1, 0, 0};
+  int drawableWidth_ = kFormWidth;
+  int drawableHeight_ = kFormHeight;
+  BoxAnswer boxAnswer_ = BoxAnswer::kReleased;
+  int boxKey_ = pos::kF3;
+  std::vector<InputEvent> events_;
+
+  // What the game must make of it.
+  std::array<std::string, 4> queues_;
+  int beepsDue_ = 0;
+  bool armed_ = false;
+  bool fullscreenToggled_ = false;
+  std::array<std::string, 8> expectedLegend_{"W", "S", "A", "D", "I", "K", "J", "L"};
+
+  // What the last tick left.
+  CellColours cells_{};
+  int creditsLeft_ = 0;
+  std::string caption_;
+  std::string message_;
+};
+
+// All the keys an operation may name: the steering keys, then the others.
+int AnyListedKey(std::size_t index) {
+  return index < kSteeringKeys.size() ? kSteeringKeys[index]
+                                      : kOtherKeys[index - kSteeringKeys.size()];
+}
+
+// A press of any button, with modifiers, on the logo or next to it, anywhere
+// in the drawable, or anywhere at all.
+void MousePress(FuzzedDataProvider& data, Session& session) {
+  constexpr std::array<int, 8> kButtons{1, 2, 4, 2, 1, 0, 3, 8};
+  const int button = kButtons[data.ConsumeIntegralInRange<std::size_t>(0, kButtons.size() - 1)];
+  const int shift = data.ConsumeIntegralInRange<int>(0, 7);
+  int x = 0, y = 0;
+  switch (data.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0: {
+      const int logoX = data.ConsumeIntegralInRange<int>(-4, kLogoWidth + 3);
+      const int logoY = data.ConsumeIntegralInRange<int>(-4, kLogoHeight + 3);
+      session.LogoPixel(logoX, logoY, data.ConsumeIntegral<std::uint8_t>(), x, y);
+      break;
+    }
+    case 1:
+      x = data.ConsumeIntegralInRange<int>(0, std::max(0, session.DrawableWidth() - 1));
+      y = data.ConsumeIntegralInRange<int>(0, std::max(0, session.DrawableHeight() - 1));
+      break;
+    default:
+      x = data.ConsumeIntegral<std::int16_t>();
+      y = data.ConsumeIntegral<std::int16_t>();
+      break;
+  }
+  Trace("mouse press", button * 100 + shift, static_cast<long>(x) * 100000 + y);
+  session.MousePress(button, shift, x, y);
+}
+
+// One byte: which of six pads and what it does (added, removed, a button
+// down or up, the stick moved); then which button, or where the stick is.
+void PadOperation(FuzzedDataProvider& data, Session& session) {
+  const auto what = data.ConsumeIntegralInRange<int>(0, 29);
+  const int pad = what % 6;
+  const auto kind = static_cast<PadEvent::Kind>(what / 6);
+  PadButton button = PadButton::kOther;
+  int x = 0, y = 0;
+  if (kind == PadEvent::Kind::kButtonDown || kind == PadEvent::Kind::kButtonUp) {
+    button = static_cast<PadButton>(data.ConsumeIntegralInRange<int>(0, 6));
+  } else if (kind == PadEvent::Kind::kStick) {
+    x = data.ConsumeIntegral<std::int16_t>();
+    y = data.ConsumeIntegral<std::int16_t>();
+  }
+  Trace("pad", pad * 10 + static_cast<int>(kind), static_cast<int>(button));
+  session.Pad(kind, pad, button, x, y);
+}
+
+void Run(FuzzedDataProvider& data) {
+  Session session;
+  for (gWhere.operation = 0;
+       gWhere.operation < kMaxOperations && data.remaining_bytes() > 0 && session.TicksLeft();
+       ++gWhere.operation) {
+    const auto op = data.ConsumeIntegral<std::uint8_t>();
+    if (op < 64) {
+      const int key = kSteeringKeys[data.ConsumeIntegralInRange<std::size_t>(0, kSteeringKeys.size() - 1)];
+      Trace("press steering key", key);
+      session.KeyDown(key, 0);
+    } else if (op < 88) {
+      const int key = kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
+      const int shift = data.ConsumeIntegralInRange<int>(0, 7);
+      Trace("press key", key, shift);
+      session.KeyDown(key, shift);
+    } else if (op < 96) {
+      const int key = data.ConsumeIntegralInRange<int>(0, zorbicle::kKeyPositions - 1);
+      const int shift = data.ConsumeIntegralInRange<int>(0, 7);
+      Trace("press any key", key, shift);
+      session.KeyDown(key, shift);
+    } else if (op < 120) {
+      const auto index = data.ConsumeIntegral<std::uint8_t>();
+      if (session.HeldCount() == 0) continue;
+      const int key = session.HeldKey(index % session.HeldCount());
+      Trace("let go", key);
+      session.KeyUp(key);
+    } else if (op < 136) {
+      const int key = AnyListedKey(
+          data.ConsumeIntegralInRange<std::size_t>(0, kSteeringKeys.size() + kOtherKeys.size() - 1));
+      Trace("tap", key);
+      session.KeyDown(key, 0);
+      session.KeyUp(key);
+    } else if (op < 142) {
+      const auto index = data.ConsumeIntegral<std::uint8_t>();
+      if (session.HeldCount() == 0) continue;
+      const int key = session.HeldKey(index % session.HeldCount());
+      Trace("auto-repeat", key);
+      session.KeyDown(key, 0);
+    } else if (op < 146) {
+      Trace("let go of all keys");
+      session.LetGoOfAll();
+    } else if (op < 150) {
+      Trace("NUM LOCK");
+      session.SwitchNumLock();
+    } else if (op < 156) {
+      Trace("focus");
+      session.SwitchFocus();
+    } else if (op < 164) {
+      MousePress(data, session);
+    } else if (op < 180) {
+      PadOperation(data, session);
+    } else if (op < 182) {
+      const auto layout = data.ConsumeIntegral<std::uint8_t>();
+      Trace("layout", layout);
+      session.ChangeLayout(layout);
+    } else if (op < 184) {
+      const auto how = static_cast<BoxAnswer>(data.ConsumeIntegralInRange<int>(0, 3));
+      const int key = kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
+      Trace("box answers", static_cast<int>(how), key);
+      session.AnswerBoxWith(how, key);
+    } else if (op < 186) {
+      const int width = data.ConsumeIntegralInRange<int>(0, kMaxDrawableWidth);
+      const int height = data.ConsumeIntegralInRange<int>(0, kMaxDrawableHeight);
+      Trace("fit", width, height);
+      session.Fit(width, height);
+    } else if (op < 187) {
+      Trace("draw afresh");
+      session.CompareWithFreshDrawing();
+    } else if (op < 236) {
+      Trace("tick");
+      session.Tick();
+    } else {
+      const int ticks = data.ConsumeIntegralInRange<int>(2, 1024);
+      Trace("ticks", ticks);
+      for (int t = 0; t < ticks && session.TicksLeft(); ++t) session.Tick();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  if (const char* report = std::getenv("FUZZ_TICK_REPORT");
+      report != nullptr && *report != '\0' && std::string(report) != "0") {
+    std::atexit(ReportTotals);
+  }
+  if (const char* trace = std::getenv("FUZZ_TRACE"); trace != nullptr && std::string(trace) == "1") {
+    gTrace = true;
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  ++gTotals.inputs;
+  gWhere = {};
+  FuzzedDataProvider data(bytes, size);
+  try {
+    Run(data);
+  } catch (const std::exception& e) {
+    Fail(std::string("the game threw: ") + e.what());
+  }
+  return 0;
+}
