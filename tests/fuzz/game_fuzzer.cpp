@@ -44,7 +44,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -60,10 +59,14 @@
 #include "platform/input_events.h"
 #include "tests/support/stand_in_desktop.h"
 
-// The checks run after every tick over the whole arena. Left out of the
-// coverage instrumentation and the sanitizer's dynamic type checks, they cost
-// a fraction; the game's own coverage is what steers the fuzzer.
-#define CHECKER __attribute__((no_sanitize("coverage", "vptr")))
+// The checks run after every tick over the whole arena. This file is left out
+// of the coverage instrumentation (coverage_ignore.txt): the game's own
+// coverage is what steers the fuzzer. The checks skip the sanitizer's dynamic
+// type checks, which would hash a type on every call into the game.
+#define CHECKER __attribute__((no_sanitize("vptr")))
+// The loops over every pixel of an image, which only ever read it within its
+// checked size, skip the sanitizers altogether.
+#define PIXEL_CHECKER __attribute__((no_sanitize("address", "undefined")))
 
 namespace {
 
@@ -101,6 +104,10 @@ constexpr int kCreditsStrip = 662;
 // The stand-in's arena picture is one colour no player is ever painted in, so
 // a cell shows paint exactly when its pixels are not this colour.
 constexpr Argb kBackground = MakeArgb(20, 20, 40);
+
+// Every pixel of the arena is checked this often, and after every wipe;
+// between, the cells' corners and every cell painted.
+constexpr int kWholeReadingEvery = 16;
 
 // One input stays small enough to run in well under a second.
 constexpr int kMaxOperations = 4096;
@@ -251,41 +258,55 @@ CHECKER std::size_t CellIndex(int x, int y) {
   return static_cast<std::size_t>((x - 1) * kRows + (y - 1));
 }
 
-// Reads the arena image into one colour a cell; every cell must be of one
-// colour all over, or something painted off the grid.
-CHECKER void ReadCells(const Image& image, CellColours& cells) {
+// A cell not of one colour all over shows paint off the grid.
+PIXEL_CHECKER void CheckCellWhole(const Image& image, int cx, int cy) {
+  const Argb corner = image.At(cx * kCell, cy * kCell);
+  Argb differs = 0;
+  for (int r = 0; r < kCell; ++r) {
+    const Argb* row = image.Row(cy * kCell + r) + cx * kCell;
+    for (int k = 0; k < kCell; ++k) differs |= row[k] ^ corner;
+  }
+  if (differs != 0) {
+    Fail("cell (" + std::to_string(cx + 1) + ", " + std::to_string(cy + 1) +
+         ") is not of one colour all over");
+  }
+}
+
+// Reads the arena image into one colour a cell, its top-left pixel's. With
+// whole, every pixel of every cell is checked to be of its cell's colour;
+// otherwise the caller checks the cells that changed, and paint that missed
+// every cell's corner shows at the next whole reading.
+PIXEL_CHECKER void ReadCells(const Image& image, CellColours& cells, bool whole) {
   if (image.Width() != kCanvasWidth || image.Height() != kCanvasHeight) {
     Fail("the arena image measures " + std::to_string(image.Width()) + " x " +
          std::to_string(image.Height()));
   }
+  Argb* out = cells.data();
   for (int cy = 0; cy < kRows; ++cy) {
     const Argb* top = image.Row(cy * kCell);
+    for (int cx = 0; cx < kColumns; ++cx) out[cx * kRows + cy] = top[cx * kCell];
+    if (!whole) continue;
+    Argb differs = 0;
     for (int r = 1; r < kCell; ++r) {
-      if (std::memcmp(image.Row(cy * kCell + r), top, sizeof(Argb) * kCanvasWidth) != 0) {
-        Fail("a cell on row " + std::to_string(cy + 1) + " is not of one colour all over");
-      }
+      const Argb* row = image.Row(cy * kCell + r);
+      for (int i = 0; i < kCanvasWidth; ++i) differs |= row[i] ^ top[i];
     }
-    for (int cx = 0; cx < kColumns; ++cx) {
-      const Argb* cell = top + cx * kCell;
-      Argb differs = 0;
-      for (int k = 1; k < kCell; ++k) differs |= cell[k] ^ cell[0];
-      if (differs != 0) {
-        Fail("cell (" + std::to_string(cx + 1) + ", " + std::to_string(cy + 1) +
-             ") is not of one colour all over");
-      }
-      cells[static_cast<std::size_t>(cx * kRows + cy)] = cell[0];
+    for (int i = 0; i < kCanvasWidth; ++i) differs |= top[i] ^ top[i - i % kCell];
+    if (differs != 0) {
+      for (int cx = 0; cx < kColumns; ++cx) CheckCellWhole(image, cx, cy);
     }
   }
 }
 
-CHECKER bool SameImage(const Image& a, const Image& b) {
+PIXEL_CHECKER bool SameImage(const Image& a, const Image& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  Argb differs = 0;
   for (int y = 0; y < a.Height(); ++y) {
-    if (std::memcmp(a.Row(y), b.Row(y), sizeof(Argb) * static_cast<std::size_t>(a.Width())) != 0) {
-      return false;
-    }
+    const Argb* rowA = a.Row(y);
+    const Argb* rowB = b.Row(y);
+    for (int x = 0; x < a.Width(); ++x) differs |= rowA[x] ^ rowB[x];
   }
-  return true;
+  return differs == 0;
 }
 
 // ---- the names the layout gives the legend's keys ----
@@ -416,7 +437,7 @@ class Session {
     // The game's own desktop draws the window afresh while the box is up.
     desktop_.onWarning = [this] { window_->RedrawAll(); };
     if (!(window_->CurrentPlacement() == Placement{1, 0, 0})) Fail("the window opens misplaced");
-    ReadCells(window_->Canvas().Pixels(), cells_);
+    ReadCells(window_->Canvas().Pixels(), cells_, true);
     for (const Argb c : cells_) Require(c == kBackground, "the arena opens painted");
     creditsLeft_ = window_->Painter().Left(ControlId::kCredits);
     caption_ = window_->Caption();
@@ -589,7 +610,7 @@ class Session {
     const std::vector<zorbicle::Rect> drawn = window_->RedrawAll();
     CheckFrame(drawn);
     CellColours now;
-    ReadCells(window_->Canvas().Pixels(), now);
+    ReadCells(window_->Canvas().Pixels(), now, true);
     Require(now == cells_, "fitting the window changed the arena");
   }
 
@@ -904,16 +925,21 @@ class Session {
   // holds a player; paint goes only on a cell a live head has just entered,
   // in its player's colour at the tick's pulse; only a new round or F12
   // wipes the arena.
-  CHECKER __attribute__((flatten)) void CheckArena(const Snapshot& before, const Snapshot& after,
+  CHECKER void CheckArena(const Snapshot& before, const Snapshot& after,
                                                     const Keys& keys) {
-    CellColours now;
-    ReadCells(window_->Canvas().Pixels(), now);
+    // Every pixel is looked at every few ticks, and after every wipe.
     const bool wipeAllowed =
         RoundStarted(before, after, keys) || (keys.f12 && after.state != kPaused);
+    const Image& image = window_->Canvas().Pixels();
+    CellColours now;
+    ReadCells(image, now, wipeAllowed || gWhere.tick % kWholeReadingEvery == 0);
     const zorbicle::GameModel& model = window_->TheGame().Model();
     const auto cellName = [](int x, int y) {
       return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     };
+    // Plain pointers: this loop runs over every cell after every tick.
+    const Argb* shown = now.data();
+    const Argb* was = cells_.data();
     int painted = 0;
     for (int x = 1; x <= kColumns; ++x) {
       for (int y = 1; y <= kRows; ++y) {
@@ -923,26 +949,27 @@ class Session {
           Fail(cellName(x, y) + " holds " + std::to_string(cell) + " in a game of " +
                std::to_string(after.playerCount));
         }
-        const bool shows = now[i] != kBackground;
+        const bool shows = shown[i] != kBackground;
         if ((cell != 0) != shows) {
           Fail(cellName(x, y) + " holds " + std::to_string(cell) +
                (cell != 0 ? " but shows no paint" : " but shows paint"));
         }
-        if (cells_[i] != kBackground && !shows && !wipeAllowed) {
+        if (was[i] != kBackground && !shows && !wipeAllowed) {
           Fail(cellName(x, y) + " was wiped without a new round or F12");
         }
         // Everything shown after a wipe was painted since; otherwise what changed.
-        const bool paintedNow = wipeAllowed ? shows : now[i] != cells_[i];
+        const bool paintedNow = wipeAllowed ? shows : shown[i] != was[i];
         if (!paintedNow) continue;
         ++painted;
-        if (!wipeAllowed && cells_[i] != kBackground) Fail(cellName(x, y) + " was painted over");
+        CheckCellWhole(image, x - 1, y - 1);
+        if (!wipeAllowed && was[i] != kBackground) Fail(cellName(x, y) + " was painted over");
         int player = 0;
         for (int p = 1; p <= after.playerCount; ++p) {
           const Head& head = after.heads[static_cast<std::size_t>(p - 1)];
           if (!head.dead && head.x == x && head.y == y) player = p;
         }
         if (player == 0) Fail(cellName(x, y) + " was painted where no live head stands");
-        if (now[i] != PlayerColourAt(player, after.pulseStep)) {
+        if (shown[i] != PlayerColourAt(player, after.pulseStep)) {
           Fail(cellName(x, y) + " was painted in another colour than player " +
                std::to_string(player) + "'s at pulse step " + std::to_string(after.pulseStep));
         }
