@@ -109,9 +109,14 @@ constexpr Argb kBackground = MakeArgb(20, 20, 40);
 // between, the cells' corners and every cell painted.
 constexpr int kWholeReadingEvery = 16;
 
-// One input stays small enough to run in well under a second.
+// One input stays small enough to run in well under a second: its work is
+// counted in ticks at scale 1; a tick at scale s is s * s of them, a tick
+// that wipes the arena (and draws its picture afresh) costs as much as 10
+// more, and drawing the whole window as 4.
 constexpr int kMaxOperations = 4096;
-constexpr int kMaxTicksPerInput = 8192;
+constexpr int kMaxWorkPerInput = 4096;
+constexpr int kWipeWork = 10;
+constexpr int kWholeDrawingWork = 4;
 // Drawables up to a large monitor: scales 1 to 5.
 constexpr int kMaxDrawableWidth = 3840;
 constexpr int kMaxDrawableHeight = 2160;
@@ -309,6 +314,26 @@ PIXEL_CHECKER bool SameImage(const Image& a, const Image& b) {
   return differs == 0;
 }
 
+// The smallest rectangle holding every pixel where two images of one size differ.
+PIXEL_CHECKER zorbicle::Rect Differences(const Image& a, const Image& b) {
+  int left = a.Width(), top = a.Height(), right = -1, bottom = -1;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? zorbicle::Rect{} : zorbicle::Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+std::string Describe(const zorbicle::Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.w) +
+         " x " + std::to_string(r.h);
+}
+
 // ---- the names the layout gives the legend's keys ----
 
 // The legend's letters for players 1 and 2, by the place of the key.
@@ -439,13 +464,15 @@ class Session {
     if (!(window_->CurrentPlacement() == Placement{1, 0, 0})) Fail("the window opens misplaced");
     ReadCells(window_->Canvas().Pixels(), cells_, true);
     for (const Argb c : cells_) Require(c == kBackground, "the arena opens painted");
+    // The window shows: fitted to its drawable and drawn, as the platform does.
+    Fit(kFormWidth, kFormHeight);
     creditsLeft_ = window_->Painter().Left(ControlId::kCredits);
     caption_ = window_->Caption();
     Require(caption_ == kCaptionIdle, "the window opens with another caption");
     StartEvents();
   }
 
-  bool TicksLeft() const { return gWhere.tick < kMaxTicksPerInput; }
+  bool WorkLeft() const { return work_ < kMaxWorkPerInput; }
   int HeldCount() const { return static_cast<int>(held_.count()); }
 
   // The held key with this index among those held, in order of place.
@@ -499,13 +526,13 @@ class Session {
 
   // ---- the mouse ----
 
+  // Only a right press with exactly Shift and Ctrl on the logo arms the
+  // message, and beeps. The window takes a press where the logo is drawn
+  // when the tick handles it, after any resize since.
   CHECKER void MousePress(int button, int shift, int x, int y) {
     events_.emplace_back(MouseDownEvent{button, shift, x, y});
     ++gTotals.mousePresses;
-    if (button == 2 && shift == (kShiftBit | kCtrlBit) && OnLogo(x, y)) {
-      ++beepsDue_;
-      armed_ = true;
-    }
+    if (button == 2 && shift == (kShiftBit | kCtrlBit)) armingPresses_.push_back({x, y});
   }
 
   // A device pixel of the logo, or near it: (logoX, logoY) in the logo's own
@@ -606,8 +633,8 @@ class Session {
     placement_ = expected;
     drawableWidth_ = width;
     drawableHeight_ = height;
-    ++gTotals.fits;
     const std::vector<zorbicle::Rect> drawn = window_->RedrawAll();
+    work_ += kWholeDrawingWork * expected.scale * expected.scale;
     CheckFrame(drawn);
     CellColours now;
     ReadCells(window_->Canvas().Pixels(), now, true);
@@ -618,9 +645,11 @@ class Session {
   CHECKER void CompareWithFreshDrawing() {
     const Image drawn = window_->Frame();
     const std::vector<zorbicle::Rect> areas = window_->RedrawAll();
+    work_ += kWholeDrawingWork * placement_.scale * placement_.scale;
     CheckFrame(areas);
     if (!SameImage(drawn, window_->Frame())) {
-      Fail("the window drawn part by part differs from the window drawn afresh");
+      Fail("the window drawn part by part differs from the window drawn afresh in " +
+           Describe(Differences(drawn, window_->Frame())));
     }
   }
 
@@ -630,6 +659,12 @@ class Session {
     const zorbicle::Game& game = window_->TheGame();
     const Snapshot before = Take(game);
 
+    for (const auto& [x, y] : armingPresses_) {
+      if (OnLogo(x, y)) {
+        ++beepsDue_;
+        armed_ = true;
+      }
+    }
     // The hidden message is due when armed, idle, in front, with the chord held.
     const bool boxDue = armed_ && before.state == kIdle && foreground_ && held_.test(pos::kQ) &&
                         held_.test(pos::kZ) && held_.test(pos::kX);
@@ -642,6 +677,7 @@ class Session {
     const WindowUpdate update = window_->Tick(input);
     ++gTotals.ticks;
     ++gWhere.tick;
+    work_ += placement_.scale * placement_.scale;
 
     // The keys the game's tick saw: the keyboard now, or as the box left it.
     const std::size_t boxes = desktop_.warnings.size() - boxesBefore;
@@ -803,6 +839,7 @@ class Session {
       queues_[static_cast<std::size_t>(p - 1)] = window_->TheGame().Model().Players(p).KeyQueue;
     }
     beepsDue_ = 0;
+    armingPresses_.clear();
     fullscreenToggled_ = false;
     steeringPads_ = SteeringPads();
   }
@@ -930,6 +967,7 @@ class Session {
     // Every pixel is looked at every few ticks, and after every wipe.
     const bool wipeAllowed =
         RoundStarted(before, after, keys) || (keys.f12 && after.state != kPaused);
+    if (wipeAllowed) work_ += kWipeWork;
     const Image& image = window_->Canvas().Pixels();
     CellColours now;
     ReadCells(image, now, wipeAllowed || gWhere.tick % kWholeReadingEvery == 0);
@@ -1117,10 +1155,13 @@ class Session {
 
   // What the game must make of it.
   std::array<std::string, 4> queues_;
+  std::vector<std::pair<int, int>> armingPresses_;  // right, Shift+Ctrl: where
   int beepsDue_ = 0;
   bool armed_ = false;
   bool fullscreenToggled_ = false;
   std::array<std::string, 8> expectedLegend_{"W", "S", "A", "D", "I", "K", "J", "L"};
+
+  int work_ = 0;  // as kMaxWorkPerInput counts it
 
   // What the last tick left.
   CellColours cells_{};
@@ -1183,7 +1224,7 @@ void PadOperation(FuzzedDataProvider& data, Session& session) {
 void Run(FuzzedDataProvider& data) {
   Session session;
   for (gWhere.operation = 0;
-       gWhere.operation < kMaxOperations && data.remaining_bytes() > 0 && session.TicksLeft();
+       gWhere.operation < kMaxOperations && data.remaining_bytes() > 0 && session.WorkLeft();
        ++gWhere.operation) {
     const auto op = data.ConsumeIntegral<std::uint8_t>();
     if (op < 64) {
@@ -1245,6 +1286,7 @@ void Run(FuzzedDataProvider& data) {
       const int height = data.ConsumeIntegralInRange<int>(0, kMaxDrawableHeight);
       Trace("fit", width, height);
       session.Fit(width, height);
+      ++gTotals.fits;
     } else if (op < 187) {
       Trace("draw afresh");
       session.CompareWithFreshDrawing();
@@ -1254,7 +1296,7 @@ void Run(FuzzedDataProvider& data) {
     } else {
       const int ticks = data.ConsumeIntegralInRange<int>(2, 1024);
       Trace("ticks", ticks);
-      for (int t = 0; t < ticks && session.TicksLeft(); ++t) session.Tick();
+      for (int t = 0; t < ticks && session.WorkLeft(); ++t) session.Tick();
     }
   }
 }
