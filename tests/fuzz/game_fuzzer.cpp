@@ -916,6 +916,15 @@ class Session {
               "F12 did not leave the game reset");
       Require(after.scores == std::array<std::int64_t, 4>{}, "F12 left a score standing");
     }
+    // The pulse steps once a tick while a round is playing, from 8 round to
+    // -8, and starts at 0 with every round.
+    int pulse = before.pulseStep;
+    if (before.state == kPlaying) pulse = pulse == 8 ? -8 : pulse + 1;
+    if (RoundStarted(before, after, keys)) pulse = 0;
+    if (after.pulseStep != pulse) {
+      Fail("PulseStep went from " + std::to_string(before.pulseStep) + " to " +
+           std::to_string(after.pulseStep) + ", not " + std::to_string(pulse));
+    }
     if (before.state == kIdle && after.label2Visible &&
         (!before.label2Visible || before.label2 != after.label2)) {
       Fail("a round was decided on the tick that started it");
@@ -1203,6 +1212,16 @@ void MousePress(FuzzedDataProvider& data, Session& session) {
   session.MousePress(button, shift, x, y);
 }
 
+// One axis of a stick: one byte picks a place along it, from the centre
+// through the dead zone to the ends, or two more bytes give any.
+int StickPosition(FuzzedDataProvider& data) {
+  constexpr std::array<int, 15> kPlaces{0,     4000,  -4000,  9000,   -9000,  12000, -12000, 15000,
+                                        -15000, 20000, -20000, 30000, -30000, 32767, -32768};
+  const auto pick = data.ConsumeIntegral<std::uint8_t>();
+  if (pick < kPlaces.size() * 16) return kPlaces[pick % kPlaces.size()];
+  return data.ConsumeIntegral<std::int16_t>();
+}
+
 // One byte: which of six pads and what it does (added, removed, a button
 // down or up, the stick moved); then which button, or where the stick is.
 void PadOperation(FuzzedDataProvider& data, Session& session) {
@@ -1214,10 +1233,11 @@ void PadOperation(FuzzedDataProvider& data, Session& session) {
   if (kind == PadEvent::Kind::kButtonDown || kind == PadEvent::Kind::kButtonUp) {
     button = static_cast<PadButton>(data.ConsumeIntegralInRange<int>(0, 6));
   } else if (kind == PadEvent::Kind::kStick) {
-    x = data.ConsumeIntegral<std::int16_t>();
-    y = data.ConsumeIntegral<std::int16_t>();
+    x = StickPosition(data);
+    y = StickPosition(data);
   }
-  Trace("pad", pad * 10 + static_cast<int>(kind), static_cast<int>(button));
+  Trace("pad and what", pad * 10 + static_cast<int>(kind),
+        kind == PadEvent::Kind::kStick ? x * 100000L + y : static_cast<long>(button));
   session.Pad(kind, pad, button, x, y);
 }
 

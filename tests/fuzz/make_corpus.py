@@ -22,6 +22,9 @@ STEERING = ["W", "D", "S", "A", "I", "L", "K", "J", "Up", "Right", "Down", "Left
 OTHER = ["F2", "F3", "F4", "SPACE", "P", "F12", "Q", "Z", "X", "F1", "F5", "F6", "F7", "F8",
          "F11", "Return", "PadEnter", "LeftAlt"]
 
+# The fuzzer's places along a stick's axis; others take two bytes more.
+STICK_PLACES = [0, 4000, -4000, 9000, -9000, 12000, -12000, 15000, -15000, 20000, -20000, 30000,
+                -30000, 32767, -32768]
 SHIFT, CTRL, ALT = 1, 2, 4
 BUTTONS = [1, 2, 4, 2, 1, 0, 3, 8]  # the fuzzer's table of mouse buttons
 PAD_ADDED, PAD_REMOVED, PAD_DOWN, PAD_UP, PAD_STICK = range(5)
@@ -103,7 +106,11 @@ class Seed:
         if button is not None:
             self.add(button)
         if stick is not None:
-            self.add(*int16(stick[0]), *int16(stick[1]))
+            for axis in stick:
+                if axis in STICK_PLACES:
+                    self.add(STICK_PLACES.index(axis))
+                else:
+                    self.add(255, *int16(axis))
         return self
 
     def layout(self, which):
@@ -239,7 +246,7 @@ def pads():
     s.pad(4, PAD_DOWN, START).tick().pad(4, PAD_UP, START).tick()
     s.pad(0, PAD_DOWN, START).tick().pad(0, PAD_UP, START).ticks(3)
     s.pad(0, PAD_DOWN, DPAD_DOWN).pad(1, PAD_DOWN, DPAD_DOWN).tick()
-    s.pad(1, PAD_STICK, stick=(-32768, 0)).pad(1, PAD_STICK, stick=(-12000, 0)).tick()
+    s.pad(1, PAD_STICK, stick=(-32768, 0)).pad(1, PAD_STICK, stick=(-12000, 100)).tick()
     s.pad(1, PAD_STICK, stick=(0, 0)).pad(1, PAD_STICK, stick=(0, 32767)).tick()
     s.pad(1, PAD_DOWN, BACK).tick().pad(1, PAD_UP, BACK).ticks(2)
     s.pad(0, PAD_REMOVED).pad(4, PAD_DOWN, START).tick().pad(4, PAD_UP, START)
