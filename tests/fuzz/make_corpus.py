@@ -248,6 +248,8 @@ def pads():
     s.pad(0, PAD_DOWN, DPAD_DOWN).pad(1, PAD_DOWN, DPAD_DOWN).tick()
     s.pad(1, PAD_STICK, stick=(-32768, 0)).pad(1, PAD_STICK, stick=(-12000, 100)).tick()
     s.pad(1, PAD_STICK, stick=(0, 0)).pad(1, PAD_STICK, stick=(0, 32767)).tick()
+    # A stick let back only part way stays pushed: pushed again, it turns no more.
+    s.pad(1, PAD_STICK, stick=(0, 9000)).pad(1, PAD_STICK, stick=(0, 30000)).tick()
     s.pad(1, PAD_DOWN, BACK).tick().pad(1, PAD_UP, BACK).ticks(2)
     s.pad(0, PAD_REMOVED).pad(4, PAD_DOWN, START).tick().pad(4, PAD_UP, START)
     return s.pad(4, PAD_DOWN, DPAD_RIGHT).pad(3, PAD_STICK, stick=(9000, 9000)).ticks(60)
