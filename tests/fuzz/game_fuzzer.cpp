@@ -57,42 +57,18 @@
 #include "engine/model.h"
 #include "platform/image.h"
 #include "platform/input_events.h"
+#include "tests/fuzz/arena_cells.h"
+#include "tests/fuzz/fuzz_devices.h"
 #include "tests/support/stand_in_desktop.h"
 
-// The checks run after every tick over the whole arena. This file is left out
-// of the coverage instrumentation (coverage_ignore.txt): the game's own
-// coverage is what steers the fuzzer. The checks skip the sanitizer's dynamic
-// type checks, which would hash a type on every call into the game.
-#define CHECKER __attribute__((no_sanitize("vptr")))
-// The loops over every pixel of an image, which only ever read it within its
-// checked size, skip the sanitizers altogether.
-#define PIXEL_CHECKER __attribute__((no_sanitize("address", "undefined")))
-
+namespace zorbicle::fuzz {
 namespace {
 
-using zorbicle::Argb;
-using zorbicle::GameState;
-using zorbicle::Image;
-using zorbicle::InputEvent;
-using zorbicle::InputState;
-using zorbicle::KeyEvent;
-using zorbicle::MakeArgb;
-using zorbicle::MouseDownEvent;
-using zorbicle::PadButton;
-using zorbicle::PadEvent;
-using zorbicle::Rgb;
-using zorbicle::display::ControlId;
-using zorbicle::display::MainWindow;
-using zorbicle::display::Placement;
-using zorbicle::display::WindowUpdate;
-using zorbicle::test_support::RecordingDesktop;
-
-constexpr int kColumns = 80;
-constexpr int kRows = 50;
-constexpr int kCell = 6;
-constexpr int kCells = kColumns * kRows;
-constexpr int kCanvasWidth = kColumns * kCell;  // 480
-constexpr int kCanvasHeight = kRows * kCell;    // 300
+using display::ControlId;
+using display::MainWindow;
+using display::Placement;
+using display::WindowUpdate;
+using test_support::RecordingDesktop;
 
 // The window at scale 1, and the logo in it: inside the logo panel's border.
 constexpr int kFormWidth = 662;
@@ -120,92 +96,6 @@ constexpr int kWholeDrawingWork = 4;
 // Drawables up to a large monitor: scales 1 to 5.
 constexpr int kMaxDrawableWidth = 3840;
 constexpr int kMaxDrawableHeight = 2160;
-
-// Places of keys on the keyboard (USB HID usages), written out here rather
-// than taken from the game so that a slip in its tables shows.
-namespace pos {
-constexpr int kNone = 0, kA = 4, kD = 7, kI = 12, kJ = 13, kK = 14, kL = 15, kP = 19, kQ = 20,
-              kS = 22, kW = 26, kX = 27, kZ = 29, kReturn = 40, kEscape = 41, kSpace = 44,
-              kF1 = 58, kF2 = 59, kF3 = 60, kF4 = 61, kF5 = 62, kF6 = 63, kF7 = 64, kF8 = 65,
-              kF11 = 68, kF12 = 69, kPrintScreen = 70, kPause = 72, kHome = 74, kRight = 79,
-              kLeft = 80, kDown = 81, kUp = 82, kNumLock = 83, kKeypadEnter = 88, kKeypad1 = 89,
-              kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad5 = 93, kKeypad6 = 94,
-              kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99,
-              kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kRightAlt = 230, kLast = 511;
-}  // namespace pos
-
-constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
-
-// W D S A for player 1, I L K J for player 2, the arrows for player 3 and
-// keypad 8 6 5 2 4 for player 4 (5 and 2 both down).
-constexpr auto kSteeringKeys = std::to_array<int>({
-    pos::kW,       pos::kD,       pos::kS,       pos::kA,       pos::kI,    pos::kL,
-    pos::kK,       pos::kJ,       pos::kUp,      pos::kRight,   pos::kDown, pos::kLeft,
-    pos::kKeypad8, pos::kKeypad6, pos::kKeypad5, pos::kKeypad2, pos::kKeypad4,
-});
-
-// The command keys, the chord, the window's own keys and their neighbours,
-// modifiers, the rest of the keypad, and places no key has.
-constexpr auto kOtherKeys = std::to_array<int>({
-    pos::kF2,      pos::kF3,        pos::kF4,       pos::kSpace,     pos::kP,         pos::kF12,
-    pos::kQ,       pos::kZ,         pos::kX,        pos::kF1,        pos::kF5,        pos::kF6,
-    pos::kF7,      pos::kF8,        pos::kF11,      pos::kReturn,    pos::kKeypadEnter,
-    pos::kLeftAlt, pos::kRightAlt,  pos::kLeftShift, pos::kLeftCtrl, pos::kEscape,   pos::kHome,
-    pos::kNumLock, pos::kKeypad0,   pos::kKeypad1,  pos::kKeypad3,   pos::kKeypad7,   pos::kKeypad9,
-    pos::kKeypadPeriod, pos::kPrintScreen, pos::kPause, pos::kNone, pos::kLast, 200, 300,
-});
-
-// A turn a key or a pad asks for: its player, and the digit queued for it.
-struct Turn {
-  int player;
-  char digit;
-};
-
-// What the key at this place steers, by the legend: with NUM LOCK off the
-// keypad's 8, 6, 2 and 4 are arrows, and keypad 5 steers nobody.
-CHECKER std::optional<Turn> TurnOfKey(int position, bool numLock) {
-  switch (position) {
-    case pos::kW: return Turn{1, '1'};
-    case pos::kD: return Turn{1, '2'};
-    case pos::kS: return Turn{1, '3'};
-    case pos::kA: return Turn{1, '4'};
-    case pos::kI: return Turn{2, '1'};
-    case pos::kL: return Turn{2, '2'};
-    case pos::kK: return Turn{2, '3'};
-    case pos::kJ: return Turn{2, '4'};
-    case pos::kUp: return Turn{3, '1'};
-    case pos::kRight: return Turn{3, '2'};
-    case pos::kDown: return Turn{3, '3'};
-    case pos::kLeft: return Turn{3, '4'};
-    case pos::kKeypad8: return numLock ? Turn{4, '1'} : Turn{3, '1'};
-    case pos::kKeypad6: return numLock ? Turn{4, '2'} : Turn{3, '2'};
-    case pos::kKeypad5: return numLock ? std::optional<Turn>(Turn{4, '3'}) : std::nullopt;
-    case pos::kKeypad2: return numLock ? Turn{4, '3'} : Turn{3, '3'};
-    case pos::kKeypad4: return numLock ? Turn{4, '4'} : Turn{3, '4'};
-    default: return std::nullopt;
-  }
-}
-
-constexpr std::array<Rgb, 4> kFullColours{
-    {{0, 255, 0}, {255, 128, 255}, {0, 255, 255}, {255, 255, 0}}};
-
-// A full component of 255 or 128 (or 0) at pulse level |PulseStep|.
-CHECKER std::uint8_t Dimmed(std::uint8_t full, int level) {
-  switch (full) {
-    case 255:
-      return static_cast<std::uint8_t>(159 + 12 * level);
-    case 128:
-      return static_cast<std::uint8_t>(80 + 6 * level);
-    default:
-      return 0;
-  }
-}
-
-CHECKER Argb PlayerColourAt(int player, int pulseStep) {
-  const Rgb full = kFullColours[static_cast<std::size_t>(player - 1)];
-  const int level = pulseStep < 0 ? -pulseStep : pulseStep;
-  return MakeArgb(Dimmed(full.r, level), Dimmed(full.g, level), Dimmed(full.b, level));
-}
 
 // ---- totals and failure reports ----
 
@@ -254,113 +144,10 @@ void Trace(const char* what, long value = 0, long more = 0) {
   if (gTrace) std::fprintf(stderr, "op %d: %s %ld %ld\n", gWhere.operation, what, value, more);
 }
 
-// ---- the arena image, a cell at a time ----
-
-// The colour of every cell, column by column, as the checks walk the arena.
-using CellColours = std::array<Argb, kCells>;
-
-CHECKER std::size_t CellIndex(int x, int y) {
-  return static_cast<std::size_t>((x - 1) * kRows + (y - 1));
-}
-
-// A cell not of one colour all over shows paint off the grid.
-PIXEL_CHECKER void CheckCellWhole(const Image& image, int cx, int cy) {
-  const Argb corner = image.At(cx * kCell, cy * kCell);
-  Argb differs = 0;
-  for (int r = 0; r < kCell; ++r) {
-    const Argb* row = image.Row(cy * kCell + r) + cx * kCell;
-    for (int k = 0; k < kCell; ++k) differs |= row[k] ^ corner;
-  }
-  if (differs != 0) {
-    Fail("cell (" + std::to_string(cx + 1) + ", " + std::to_string(cy + 1) +
-         ") is not of one colour all over");
-  }
-}
-
-// Reads the arena image into one colour a cell, its top-left pixel's. With
-// whole, every pixel of every cell is checked to be of its cell's colour;
-// otherwise the caller checks the cells that changed, and paint that missed
-// every cell's corner shows at the next whole reading.
-PIXEL_CHECKER void ReadCells(const Image& image, CellColours& cells, bool whole) {
-  if (image.Width() != kCanvasWidth || image.Height() != kCanvasHeight) {
-    Fail("the arena image measures " + std::to_string(image.Width()) + " x " +
-         std::to_string(image.Height()));
-  }
-  Argb* out = cells.data();
-  for (int cy = 0; cy < kRows; ++cy) {
-    const Argb* top = image.Row(cy * kCell);
-    for (int cx = 0; cx < kColumns; ++cx) out[cx * kRows + cy] = top[cx * kCell];
-    if (!whole) continue;
-    Argb differs = 0;
-    for (int r = 1; r < kCell; ++r) {
-      const Argb* row = image.Row(cy * kCell + r);
-      for (int i = 0; i < kCanvasWidth; ++i) differs |= row[i] ^ top[i];
-    }
-    for (int i = 0; i < kCanvasWidth; ++i) differs |= top[i] ^ top[i - i % kCell];
-    if (differs != 0) {
-      for (int cx = 0; cx < kColumns; ++cx) CheckCellWhole(image, cx, cy);
-    }
-  }
-}
-
-PIXEL_CHECKER bool SameImage(const Image& a, const Image& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  Argb differs = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    const Argb* rowA = a.Row(y);
-    const Argb* rowB = b.Row(y);
-    for (int x = 0; x < a.Width(); ++x) differs |= rowA[x] ^ rowB[x];
-  }
-  return differs == 0;
-}
-
-// The smallest rectangle holding every pixel where two images of one size differ.
-PIXEL_CHECKER zorbicle::Rect Differences(const Image& a, const Image& b) {
-  int left = a.Width(), top = a.Height(), right = -1, bottom = -1;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.At(x, y) == b.At(x, y)) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  return right < 0 ? zorbicle::Rect{} : zorbicle::Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-std::string Describe(const zorbicle::Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.w) +
-         " x " + std::to_string(r.h);
-}
-
-// ---- the names the layout gives the legend's keys ----
-
-// The legend's letters for players 1 and 2, by the place of the key.
-constexpr std::array<int, 8> kLegendKeys{pos::kW, pos::kS, pos::kA, pos::kD,
-                                         pos::kI, pos::kK, pos::kJ, pos::kL};
-constexpr std::array<const char*, 8> kLegendLetters{"W", "S", "A", "D", "I", "K", "J", "L"};
-
-// Names a layout may print on a key: single characters of one to four bytes,
-// and names the legend has no room for.
-constexpr std::array<const char*, 12> kKeyNames{
-    "Z", "Q", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e", "Dead Acute", "", " ", "ab",
-    "\xd0\x96", "7", "\x7f"};
-
-// A name fit for the legend: exactly one character, and no blank or control
-// character (every name above is well-formed UTF-8).
-CHECKER bool OneCharacter(const std::string& name) {
-  if (name.empty()) return false;
-  const auto lead = static_cast<unsigned char>(name[0]);
-  if (lead < 0x80) return name.size() == 1 && lead > ' ' && lead != 0x7f;
-  const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-  return name.size() == length;
-}
-
 // ---- what the game shows, compared across a tick ----
 
 // A score label's text as a number: plain decimal digits, no sign, no leading zero.
-CHECKER std::int64_t ParseScore(const std::string& text) {
+std::int64_t ParseScore(const std::string& text) {
   if (text.empty() || text.size() > 18) Fail("score label \"" + text + "\" is not a number");
   if (text.size() > 1 && text[0] == '0') Fail("score label \"" + text + "\" has a leading zero");
   std::int64_t value = 0;
@@ -388,8 +175,8 @@ struct Snapshot {
   std::array<Head, 4> heads;
 };
 
-CHECKER Snapshot Take(const zorbicle::Game& game) {
-  const zorbicle::GameModel& m = game.Model();
+Snapshot Take(const Game& game) {
+  const GameModel& m = game.Model();
   Snapshot s{};
   s.state = static_cast<int>(m.State);
   s.playerCount = m.PlayerCount;
@@ -397,7 +184,7 @@ CHECKER Snapshot Take(const zorbicle::Game& game) {
   for (int p = 1; p <= 4; ++p) {
     const auto i = static_cast<std::size_t>(p - 1);
     s.scores[i] = ParseScore(game.Texts().Score[i]);
-    const zorbicle::PlayerInfo& player = m.Players(p);
+    const PlayerInfo& player = m.Players(p);
     s.queues[i] = player.KeyQueue;
     s.heads[i] = {player.X, player.Y, player.Direction, player.Dead};
   }
@@ -415,37 +202,15 @@ constexpr const char* kCaptionIdle = "Zorbicle";
 constexpr const char* kCaptionPlaying = "Zorbicle - Playing";
 constexpr const char* kCaptionPaused = "Zorbicle - Paused - Press [SPACE] to continue...";
 
-CHECKER const char* CaptionOf(int state) {
+const char* CaptionOf(int state) {
   return state == kIdle ? kCaptionIdle : state == kPlaying ? kCaptionPlaying : kCaptionPaused;
 }
 
 // Leading repeats folded off a queue's front, as every key-down does.
-CHECKER void Fold(std::string& queue) {
+void Fold(std::string& queue) {
   std::size_t repeats = 0;
   while (queue.size() - repeats > 1 && queue[repeats] == queue[repeats + 1]) ++repeats;
   queue.erase(0, repeats);
-}
-
-// ---- the platform as the fuzzer sees it ----
-
-// A pad as the platform reports it, and the player it must steer: the Nth pad
-// connected steers player N, a pad unplugged frees its player for the
-// longest-waiting pad.
-struct PadModel {
-  int id = 0;
-  int player = 0;
-  int stick = 0;  // the heading the stick is pushed to, 0 when centred
-  bool start = false;
-  bool back = false;
-};
-
-// The stick's heading by its stronger axis; pushed past half way, centred
-// again below a quarter, so a stick resting between stays as it was.
-CHECKER int StickHeading(int x, int y, int previous) {
-  const int strongest = std::max(std::abs(x), std::abs(y));
-  if (strongest < (previous == 0 ? 16000 : 8000)) return 0;
-  if (std::abs(x) >= std::abs(y)) return x > 0 ? 2 : 4;
-  return y > 0 ? 3 : 1;
 }
 
 // How the message box answers once it is dismissed.
@@ -457,12 +222,12 @@ class Session {
  public:
   Session() {
     std::string error;
-    window_ = MainWindow::Create(zorbicle::test_support::PlainContent(), desktop_, error);
+    window_ = MainWindow::Create(test_support::PlainContent(), desktop_, error);
     if (window_ == nullptr) Fail("the window did not load: " + error);
     // The game's own desktop draws the window afresh while the box is up.
     desktop_.onWarning = [this] { window_->RedrawAll(); };
     if (!(window_->CurrentPlacement() == Placement{1, 0, 0})) Fail("the window opens misplaced");
-    ReadCells(window_->Canvas().Pixels(), cells_, true);
+    ReadArena(cells_, true);
     for (const Argb c : cells_) Require(c == kBackground, "the arena opens painted");
     // The window shows: fitted to its drawable and drawn, as the platform does.
     Fit(kFormWidth, kFormHeight);
@@ -477,7 +242,7 @@ class Session {
 
   // The held key with this index among those held, in order of place.
   int HeldKey(int index) const {
-    for (int key = 0; key < zorbicle::kKeyPositions; ++key) {
+    for (int key = 0; key < kKeyPositions; ++key) {
       if (held_.test(static_cast<std::size_t>(key)) && index-- == 0) return key;
     }
     return -1;
@@ -485,32 +250,32 @@ class Session {
 
   // ---- the keyboard ----
 
-  CHECKER void KeyDown(int key, int shift) {
+  void KeyDown(int key, int shift) {
     if (!foreground_) return;  // keys go to the window in front
     const bool repeat = held_.test(static_cast<std::size_t>(key));
     held_.set(static_cast<std::size_t>(key));
-    events_.emplace_back(KeyEvent{static_cast<zorbicle::KeyPosition>(key), true, repeat, shift, numLock_});
+    events_.emplace_back(KeyEvent{static_cast<KeyPosition>(key), true, repeat, shift, numLock_});
     ++gTotals.keyDowns;
     // Every key-down reaches the game's handler: a steering key queues its
     // turn while a round is playing, and every key-down folds the queues.
     std::optional<Turn> turn = TurnOfKey(key, numLock_);
     ExpectKeyDown(turn);
     // The window's own key acts once per press.
-    if (!repeat && (key == pos::kF11 ||
-                    ((shift & kAltBit) != 0 && (key == pos::kReturn || key == pos::kKeypadEnter)))) {
+    if (!repeat && (key == pos::kF11 || ((shift & kAltBit) != 0 &&
+                                         (key == pos::kReturn || key == pos::kKeypadEnter)))) {
       fullscreenToggled_ = !fullscreenToggled_;
     }
   }
 
-  CHECKER void KeyUp(int key) {
+  void KeyUp(int key) {
     if (!held_.test(static_cast<std::size_t>(key))) return;
     held_.reset(static_cast<std::size_t>(key));
-    events_.emplace_back(KeyEvent{static_cast<zorbicle::KeyPosition>(key), false, false, 0, numLock_});
+    events_.emplace_back(KeyEvent{static_cast<KeyPosition>(key), false, false, 0, numLock_});
     ++gTotals.keyUps;
   }
 
   void LetGoOfAll() {
-    for (int key = 0; key < zorbicle::kKeyPositions; ++key) KeyUp(key);
+    for (int key = 0; key < kKeyPositions; ++key) KeyUp(key);
   }
 
   void SwitchNumLock() { numLock_ = !numLock_; }
@@ -520,7 +285,7 @@ class Session {
   void SwitchFocus() {
     if (foreground_) LetGoOfAll();
     foreground_ = !foreground_;
-    events_.emplace_back(zorbicle::FocusEvent{foreground_});
+    events_.emplace_back(FocusEvent{foreground_});
     ++gTotals.focusChanges;
   }
 
@@ -529,7 +294,7 @@ class Session {
   // Only a right press with exactly Shift and Ctrl on the logo arms the
   // message, and beeps. The window takes a press where the logo is drawn
   // when the tick handles it, after any resize since.
-  CHECKER void MousePress(int button, int shift, int x, int y) {
+  void MousePress(int button, int shift, int x, int y) {
     events_.emplace_back(MouseDownEvent{button, shift, x, y});
     ++gTotals.mousePresses;
     if (button == 2 && shift == (kShiftBit | kCtrlBit)) armingPresses_.push_back({x, y});
@@ -548,7 +313,7 @@ class Session {
 
   // ---- pads ----
 
-  CHECKER void Pad(PadEvent::Kind kind, int id, PadButton button, int x, int y) {
+  void Pad(PadEvent::Kind kind, int id, PadButton button, int x, int y) {
     PadEvent event;
     event.kind = kind;
     event.pad = id;
@@ -557,15 +322,13 @@ class Session {
     event.stickY = y;
     events_.emplace_back(event);
     ++gTotals.padEvents;
-    PadModel* pad = FindPad(id);
+    PadTable::Pad* pad = pads_.Find(id);
     switch (kind) {
       case PadEvent::Kind::kAdded:
-        if (pad == nullptr) pads_.push_back({id});
-        AssignFreePlayers();
+        pads_.Add(id);
         return;
       case PadEvent::Kind::kRemoved:
-        std::erase_if(pads_, [id](const PadModel& p) { return p.id == id; });
-        AssignFreePlayers();
+        pads_.Remove(id);
         return;
       case PadEvent::Kind::kButtonDown:
       case PadEvent::Kind::kButtonUp: {
@@ -603,14 +366,15 @@ class Session {
     for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
       // 0: a US keyboard; otherwise a name for each key from the list.
       if (which % 4 == 0) break;
-      const char* name = kKeyNames[(static_cast<std::size_t>(which) + i * (which % 4)) % kKeyNames.size()];
-      desktop_.keyNames.emplace_back(static_cast<zorbicle::KeyPosition>(kLegendKeys[i]), name);
+      const char* name =
+          kKeyNames[(static_cast<std::size_t>(which) + i * (which % 4)) % kKeyNames.size()];
+      desktop_.keyNames.emplace_back(static_cast<KeyPosition>(kLegendKeys[i]), name);
     }
     for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
-      const std::string name = desktop_.KeyName(static_cast<zorbicle::KeyPosition>(kLegendKeys[i]));
+      const std::string name = desktop_.KeyName(static_cast<KeyPosition>(kLegendKeys[i]));
       expectedLegend_[i] = OneCharacter(name) ? name : kLegendLetters[i];
     }
-    events_.emplace_back(zorbicle::KeymapEvent{});
+    events_.emplace_back(KeymapEvent{});
   }
 
   void AnswerBoxWith(BoxAnswer answer, int key) {
@@ -620,7 +384,7 @@ class Session {
 
   // The drawable measures this much now: the content is fitted and presented
   // afresh, as the platform does.
-  CHECKER void Fit(int width, int height) {
+  void Fit(int width, int height) {
     const int scale = std::max(1, std::min(width / kFormWidth, height / kFormHeight));
     const Placement expected{scale, std::max(0, (width - kFormWidth * scale) / 2),
                              std::max(0, (height - kFormHeight * scale) / 2)};
@@ -633,30 +397,34 @@ class Session {
     placement_ = expected;
     drawableWidth_ = width;
     drawableHeight_ = height;
-    const std::vector<zorbicle::Rect> drawn = window_->RedrawAll();
+    const std::vector<Rect> drawn = window_->RedrawAll();
     work_ += kWholeDrawingWork * expected.scale * expected.scale;
     CheckFrame(drawn);
     CellColours now;
-    ReadCells(window_->Canvas().Pixels(), now, true);
+    ReadArena(now, true);
     Require(now == cells_, "fitting the window changed the arena");
   }
 
   // What the ticks drew, part by part, is what drawing it all afresh draws.
-  CHECKER void CompareWithFreshDrawing() {
+  void CompareWithFreshDrawing() {
     const Image drawn = window_->Frame();
-    const std::vector<zorbicle::Rect> areas = window_->RedrawAll();
+    const std::vector<Rect> areas = window_->RedrawAll();
     work_ += kWholeDrawingWork * placement_.scale * placement_.scale;
     CheckFrame(areas);
-    if (!SameImage(drawn, window_->Frame())) {
+    Require(
+        drawn.Width() == window_->Frame().Width() && drawn.Height() == window_->Frame().Height(),
+        "drawing the window afresh changed its size");
+    const Rect differences = Differences(drawn, window_->Frame());
+    if (!differences.Empty()) {
       Fail("the window drawn part by part differs from the window drawn afresh in " +
-           Describe(Differences(drawn, window_->Frame())));
+           Describe(differences));
     }
   }
 
   // ---- the tick ----
 
-  CHECKER void Tick() {
-    const zorbicle::Game& game = window_->TheGame();
+  void Tick() {
+    const Game& game = window_->TheGame();
     const Snapshot before = Take(game);
 
     for (const auto& [x, y] : armingPresses_) {
@@ -673,7 +441,7 @@ class Session {
     const std::size_t boxesBefore = desktop_.warnings.size();
     const int beepsBefore = desktop_.beeps;
 
-    zorbicle::TickInput input{std::move(events_), now};
+    TickInput input{std::move(events_), now};
     const WindowUpdate update = window_->Tick(input);
     ++gTotals.ticks;
     ++gWhere.tick;
@@ -692,7 +460,7 @@ class Session {
       CheckBox(desktop_.warnings.back());
       TakeBoxAnswer(desktop_.afterWarning);
     }
-    const Keys keys = KeysAtTick(boxes == 1 ? SteeringPads() : steeringPadsBefore);
+    const Keys keys = KeysAtTick(boxes == 1 ? pads_.Steering() : steeringPadsBefore);
     Require(desktop_.beeps - beepsBefore == beepsDue_,
             "beeps other than one for each right press with Shift+Ctrl on the logo");
     gTotals.beeps += static_cast<std::uint64_t>(beepsDue_);
@@ -706,11 +474,12 @@ class Session {
     CheckScores(before, after, keys);
     CheckWindow(update, after);
     if (gTrace) {
-      std::fprintf(stderr, "  tick %d: state %d, %d players, scores %s %s %s %s, queues %s %s %s %s%s\n",
-                   gWhere.tick, after.state, after.playerCount, game.Texts().Score[0].c_str(),
-                   game.Texts().Score[1].c_str(), game.Texts().Score[2].c_str(),
-                   game.Texts().Score[3].c_str(), after.queues[0].c_str(), after.queues[1].c_str(),
-                   after.queues[2].c_str(), after.queues[3].c_str(), boxes == 1 ? ", message shown" : "");
+      std::fprintf(
+          stderr, "  tick %d: state %d, %d players, scores %s %s %s %s, queues %s %s %s %s%s\n",
+          gWhere.tick, after.state, after.playerCount, game.Texts().Score[0].c_str(),
+          game.Texts().Score[1].c_str(), game.Texts().Score[2].c_str(),
+          game.Texts().Score[3].c_str(), after.queues[0].c_str(), after.queues[1].c_str(),
+          after.queues[2].c_str(), after.queues[3].c_str(), boxes == 1 ? ", message shown" : "");
     }
     StartEvents();
   }
@@ -722,18 +491,18 @@ class Session {
     bool NewGame() const { return f2 || f3 || f4; }
   };
 
-  CHECKER InputState Now() const {
+  InputState Now() const {
     InputState now;
     if (foreground_) now.held = held_;
     now.numLock = numLock_;
     now.foreground = foreground_;
-    for (const PadModel& pad : pads_) {
+    for (const PadTable::Pad& pad : pads_.All()) {
       if (pad.start || pad.back) now.pads.push_back({pad.id, pad.start, pad.back});
     }
     return now;
   }
 
-  CHECKER InputState BoxAnswerFor(const InputState& now) const {
+  InputState BoxAnswerFor(const InputState& now) const {
     InputState answer = now;
     switch (boxAnswer_) {
       case BoxAnswer::kReleased:
@@ -754,7 +523,7 @@ class Session {
 
   // After the box the keyboard is as it answered: what was let go while it
   // was up is let go, what was pressed is held.
-  CHECKER void TakeBoxAnswer(const InputState& answer) {
+  void TakeBoxAnswer(const InputState& answer) {
     held_ = answer.held;
     if (foreground_ && !answer.foreground) {
       foreground_ = false;
@@ -762,57 +531,31 @@ class Session {
     }
   }
 
-  CHECKER void CheckBox(const RecordingDesktop::Warning& box) {
+  void CheckBox(const RecordingDesktop::Warning& box) {
     Require(box.title == "Message from the programmer...", "the message box has another title");
     if (box.text.empty()) Fail("the message box is empty");
     if (message_.empty()) message_ = box.text;
     Require(box.text == message_, "the message box shows another message than before");
   }
 
-  CHECKER std::vector<int> SteeringPads() const {
-    std::vector<int> ids;
-    for (const PadModel& pad : pads_) {
-      if (pad.player != 0) ids.push_back(pad.id);
-    }
-    return ids;
-  }
-
   // SPACE and P are held by the keys, or by Start and Back of a pad that
   // steered a player when the keyboard was taken.
-  CHECKER Keys KeysAtTick(const std::vector<int>& steeringPads) const {
+  Keys KeysAtTick(const std::vector<int>& steeringPads) const {
     const auto key = [this](int position) {
       return foreground_ && held_.test(static_cast<std::size_t>(position));
     };
-    Keys keys{key(pos::kF2), key(pos::kF3), key(pos::kF4), key(pos::kSpace),
+    Keys keys{key(pos::kF2), key(pos::kF3),  key(pos::kF4), key(pos::kSpace),
               key(pos::kP),  key(pos::kF12), foreground_};
-    for (const PadModel& pad : pads_) {
-      if (std::find(steeringPads.begin(), steeringPads.end(), pad.id) == steeringPads.end()) continue;
+    for (const PadTable::Pad& pad : pads_.All()) {
+      if (std::find(steeringPads.begin(), steeringPads.end(), pad.id) == steeringPads.end())
+        continue;
       keys.space = keys.space || pad.start;
       keys.p = keys.p || pad.back;
     }
     return keys;
   }
 
-  PadModel* FindPad(int id) {
-    for (PadModel& pad : pads_) {
-      if (pad.id == id) return &pad;
-    }
-    return nullptr;
-  }
-
-  void AssignFreePlayers() {
-    for (PadModel& pad : pads_) {
-      if (pad.player != 0) continue;
-      for (int player = 1; player <= 4 && pad.player == 0; ++player) {
-        if (std::none_of(pads_.begin(), pads_.end(),
-                         [player](const PadModel& p) { return p.player == player; })) {
-          pad.player = player;
-        }
-      }
-    }
-  }
-
-  CHECKER bool OnLogo(int x, int y) const {
+  bool OnLogo(int x, int y) const {
     const int dx = x - placement_.x, dy = y - placement_.y;
     if (dx < 0 || dy < 0) return false;
     const int wx = dx / placement_.scale, wy = dy / placement_.scale;
@@ -822,17 +565,17 @@ class Session {
 
   // A key-down reaches the game's handler: the turn queued while a round is
   // playing, then every queue's front folded.
-  CHECKER void ExpectKeyDown(std::optional<Turn> turn) {
+  void ExpectKeyDown(std::optional<Turn> turn) {
     const bool playing = window_->TheGame().State() == GameState::Playing;
     if (turn && playing) queues_[static_cast<std::size_t>(turn->player - 1)] += turn->digit;
     for (std::string& queue : queues_) Fold(queue);
   }
 
   // A new tick's events begin; the queues as the game holds them.
-  CHECKER void StartEvents() {
+  void StartEvents() {
     events_.clear();
     if (pendingFocusLoss_) {
-      events_.emplace_back(zorbicle::FocusEvent{false});
+      events_.emplace_back(FocusEvent{false});
       pendingFocusLoss_ = false;
     }
     for (int p = 1; p <= 4; ++p) {
@@ -841,13 +584,26 @@ class Session {
     beepsDue_ = 0;
     armingPresses_.clear();
     fullscreenToggled_ = false;
-    steeringPads_ = SteeringPads();
+    steeringPads_ = pads_.Steering();
+  }
+
+  // Reads the arena image a cell at a time (see ReadCells).
+  void ReadArena(CellColours& cells, bool whole) const {
+    const Image& image = window_->Canvas().Pixels();
+    if (image.Width() != kCanvasWidth || image.Height() != kCanvasHeight) {
+      Fail("the arena image measures " + std::to_string(image.Width()) + " x " +
+           std::to_string(image.Height()));
+    }
+    if (const std::optional<Cell> cell = ReadCells(image, cells, whole)) {
+      Fail("cell (" + std::to_string(cell->x) + ", " + std::to_string(cell->y) +
+           ") is not of one colour all over");
+    }
   }
 
   // ---- the checks ----
 
   // What holds after every tick.
-  CHECKER void CheckState(const zorbicle::Game& game, const Snapshot& now) const {
+  void CheckState(const Game& game, const Snapshot& now) const {
     Require(now.state == kIdle || now.state == kPlaying || now.state == kPaused,
             "the game state is none of Idle, Playing, Paused");
     if (now.caption != CaptionOf(now.state)) {
@@ -879,8 +635,7 @@ class Session {
   }
 
   // Which keys may move the game from one state to another, and which must.
-  CHECKER void CheckTransitions(const Snapshot& before, const Snapshot& after,
-                                const Keys& keys) {
+  void CheckTransitions(const Snapshot& before, const Snapshot& after, const Keys& keys) {
     if (before.state == kPaused) {
       Require(after.state == kPaused || keys.space, "a paused game left Paused without SPACE");
       if (keys.space) Require(after.state != kPaused, "SPACE held did not resume a paused game");
@@ -907,7 +662,8 @@ class Session {
       Require(after.label2Visible, "a round ended without F12 and without a result");
     }
     if (after.playerCount != before.playerCount) {
-      Require(keys.NewGame() || keys.f12, "the number of players changed without F2, F3, F4 or F12");
+      Require(keys.NewGame() || keys.f12,
+              "the number of players changed without F2, F3, F4 or F12");
     }
     // F12 is acted on unless the game is paused by then (a round may start
     // and pause in the tick before the reset step): the tick then ends reset.
@@ -933,25 +689,27 @@ class Session {
 
   // A round started in this tick, seen or not: it may have been reset at
   // once by F12 in the same tick.
-  CHECKER bool RoundStarted(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
+  bool RoundStarted(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
     if (before.state != kIdle) return false;
     return after.state != kIdle ||
            (keys.f12 && (keys.NewGame() || (keys.space && before.playerCount != 0)));
   }
 
   // The heads moved in this tick: the round was playing at the movement step.
-  CHECKER static bool Moved(const Snapshot& before, const Snapshot& after) {
+  static bool Moved(const Snapshot& before, const Snapshot& after) {
     return after.state == kPlaying ||
            (before.state != kIdle && after.state == kIdle && after.label2Visible);
   }
 
   // The queues hold the turns this tick's key-downs asked for, folded; a new
   // round empties its players' queues; each move takes one turn.
-  CHECKER void CheckQueues(const Snapshot& before, const Snapshot& after, const Keys& keys) {
+  void CheckQueues(const Snapshot& before, const Snapshot& after, const Keys& keys) {
     std::array<std::string, 4> expected = queues_;
-    const int players = RoundStarted(before, after, keys)
-                            ? (keys.f4 ? 4 : keys.f3 ? 3 : keys.f2 ? 2 : before.playerCount)
-                            : 0;
+    const int players = RoundStarted(before, after, keys) ? (keys.f4   ? 4
+                                                             : keys.f3 ? 3
+                                                             : keys.f2 ? 2
+                                                                       : before.playerCount)
+                                                          : 0;
     for (int p = 1; p <= players; ++p) expected[static_cast<std::size_t>(p - 1)].clear();
     if (Moved(before, after)) {
       for (int p = 1; p <= after.playerCount; ++p) {
@@ -971,16 +729,14 @@ class Session {
   // holds a player; paint goes only on a cell a live head has just entered,
   // in its player's colour at the tick's pulse; only a new round or F12
   // wipes the arena.
-  CHECKER void CheckArena(const Snapshot& before, const Snapshot& after,
-                                                    const Keys& keys) {
+  void CheckArena(const Snapshot& before, const Snapshot& after, const Keys& keys) {
     // Every pixel is looked at every few ticks, and after every wipe.
     const bool wipeAllowed =
         RoundStarted(before, after, keys) || (keys.f12 && after.state != kPaused);
     if (wipeAllowed) work_ += kWipeWork;
-    const Image& image = window_->Canvas().Pixels();
     CellColours now;
-    ReadCells(image, now, wipeAllowed || gWhere.tick % kWholeReadingEvery == 0);
-    const zorbicle::GameModel& model = window_->TheGame().Model();
+    ReadArena(now, wipeAllowed || gWhere.tick % kWholeReadingEvery == 0);
+    const GameModel& model = window_->TheGame().Model();
     const auto cellName = [](int x, int y) {
       return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     };
@@ -1008,7 +764,9 @@ class Session {
         const bool paintedNow = wipeAllowed ? shows : shown[i] != was[i];
         if (!paintedNow) continue;
         ++painted;
-        CheckCellWhole(image, x - 1, y - 1);
+        if (!CellIsWhole(window_->Canvas().Pixels(), x, y)) {
+          Fail(cellName(x, y) + " is not of one colour all over");
+        }
         if (!wipeAllowed && was[i] != kBackground) Fail(cellName(x, y) + " was painted over");
         int player = 0;
         for (int p = 1; p <= after.playerCount; ++p) {
@@ -1031,16 +789,16 @@ class Session {
 
   // While a round runs at least two heads are alive, each inside the arena on
   // a taken cell that shows its own colour.
-  CHECKER void CheckHeads(const Snapshot& now) const {
+  void CheckHeads(const Snapshot& now) const {
     if (now.state == kIdle) return;
-    const zorbicle::GameModel& model = window_->TheGame().Model();
+    const GameModel& model = window_->TheGame().Model();
     int alive = 0;
     for (int p = 1; p <= now.playerCount; ++p) {
       const Head& head = now.heads[static_cast<std::size_t>(p - 1)];
       if (head.dead) continue;
       ++alive;
       if (now.state != kPlaying) continue;
-      if (!zorbicle::ArenaGrid::Contains(head.x, head.y)) {
+      if (!ArenaGrid::Contains(head.x, head.y)) {
         Fail("player " + std::to_string(p) + " is alive at (" + std::to_string(head.x) + ", " +
              std::to_string(head.y) + "), outside the arena");
       }
@@ -1058,7 +816,7 @@ class Session {
   // Scores only grow, by 10 for a move and 1000 more for the winner, except
   // that F2, F3, F4 and F12 may set them back to 0 (and the new round's
   // first move may then add 10).
-  CHECKER void CheckScores(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
+  void CheckScores(const Snapshot& before, const Snapshot& after, const Keys& keys) const {
     const bool decided = before.state != kIdle && after.state == kIdle && after.label2Visible;
     int winner = 0;
     if (decided) {
@@ -1088,7 +846,7 @@ class Session {
   }
 
   // What the tick hands the screen, and the window's labels against the game.
-  CHECKER void CheckWindow(const WindowUpdate& update, const Snapshot& after) {
+  void CheckWindow(const WindowUpdate& update, const Snapshot& after) {
     if (update.caption != CaptionOf(after.state)) {
       Fail("the window's caption reads \"" + update.caption + "\" in state " +
            std::to_string(after.state));
@@ -1103,18 +861,17 @@ class Session {
             "fullscreen asked for other than by an odd number of F11 or Alt+Enter presses");
     CheckFrame(update.changed);
 
-    const zorbicle::display::WindowPainter& painter = window_->Painter();
+    const display::WindowPainter& painter = window_->Painter();
     Require(painter.Text(ControlId::kResult) == after.label2 &&
                 painter.Visible(ControlId::kResult) == after.label2Visible,
             "the result label is not the game's result");
     for (int p = 1; p <= 4; ++p) {
       const std::string& score = window_->TheGame().Texts().Score[static_cast<std::size_t>(p - 1)];
-      Require(painter.Text(zorbicle::display::ScoreOf(p)) == score,
-              "a score label is not the game's score");
+      Require(painter.Text(display::ScoreOf(p)) == score, "a score label is not the game's score");
     }
     for (std::size_t i = 0; i < kLegendKeys.size(); ++i) {
-      if (painter.Text(zorbicle::display::LegendKey(static_cast<int>(i))) != expectedLegend_[i]) {
-        Fail("the legend shows \"" + painter.Text(zorbicle::display::LegendKey(static_cast<int>(i))) +
+      if (painter.Text(display::LegendKey(static_cast<int>(i))) != expectedLegend_[i]) {
+        Fail("the legend shows \"" + painter.Text(display::LegendKey(static_cast<int>(i))) +
              "\" for key " + kLegendLetters[i] + ", not \"" + expectedLegend_[i] + "\"");
       }
     }
@@ -1131,12 +888,12 @@ class Session {
   }
 
   // Every area drawn lies in the frame, which is the window at its scale.
-  CHECKER void CheckFrame(const std::vector<zorbicle::Rect>& areas) const {
+  void CheckFrame(const std::vector<Rect>& areas) const {
     const Image& frame = window_->Frame();
     Require(frame.Width() == kFormWidth * placement_.scale &&
                 frame.Height() == kFormHeight * placement_.scale,
             "the frame is not the window at its scale");
-    for (const zorbicle::Rect& area : areas) {
+    for (const Rect& area : areas) {
       if (area.Empty() || area.x < 0 || area.y < 0 || area.Right() > frame.Width() ||
           area.Bottom() > frame.Height()) {
         Fail("an area drawn, (" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " +
@@ -1149,11 +906,11 @@ class Session {
   std::unique_ptr<MainWindow> window_;
 
   // The platform as the fuzzer drives it.
-  std::bitset<zorbicle::kKeyPositions> held_;
+  std::bitset<kKeyPositions> held_;
   bool foreground_ = true;
   bool numLock_ = true;
   bool pendingFocusLoss_ = false;
-  std::vector<PadModel> pads_;
+  PadTable pads_;
   std::vector<int> steeringPads_;  // the pads steering a player when the tick began
   Placement placement_{1, 0, 0};
   int drawableWidth_ = kFormWidth;
@@ -1178,12 +935,6 @@ class Session {
   std::string caption_;
   std::string message_;
 };
-
-// All the keys an operation may name: the steering keys, then the others.
-int AnyListedKey(std::size_t index) {
-  return index < kSteeringKeys.size() ? kSteeringKeys[index]
-                                      : kOtherKeys[index - kSteeringKeys.size()];
-}
 
 // A press of any button, with modifiers, on the logo or next to it, anywhere
 // in the drawable, or anywhere at all.
@@ -1215,7 +966,7 @@ void MousePress(FuzzedDataProvider& data, Session& session) {
 // One axis of a stick: one byte picks a place along it, from the centre
 // through the dead zone to the ends, or two more bytes give any.
 int StickPosition(FuzzedDataProvider& data) {
-  constexpr std::array<int, 15> kPlaces{0,     4000,  -4000,  9000,   -9000,  12000, -12000, 15000,
+  constexpr std::array<int, 15> kPlaces{0,      4000,  -4000,  9000,  -9000,  12000, -12000, 15000,
                                         -15000, 20000, -20000, 30000, -30000, 32767, -32768};
   const auto pick = data.ConsumeIntegral<std::uint8_t>();
   if (pick < kPlaces.size() * 16) return kPlaces[pick % kPlaces.size()];
@@ -1248,16 +999,18 @@ void Run(FuzzedDataProvider& data) {
        ++gWhere.operation) {
     const auto op = data.ConsumeIntegral<std::uint8_t>();
     if (op < 64) {
-      const int key = kSteeringKeys[data.ConsumeIntegralInRange<std::size_t>(0, kSteeringKeys.size() - 1)];
+      const int key =
+          kSteeringKeys[data.ConsumeIntegralInRange<std::size_t>(0, kSteeringKeys.size() - 1)];
       Trace("press steering key", key);
       session.KeyDown(key, 0);
     } else if (op < 88) {
-      const int key = kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
+      const int key =
+          kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
       const int shift = data.ConsumeIntegralInRange<int>(0, 7);
       Trace("press key", key, shift);
       session.KeyDown(key, shift);
     } else if (op < 96) {
-      const int key = data.ConsumeIntegralInRange<int>(0, zorbicle::kKeyPositions - 1);
+      const int key = data.ConsumeIntegralInRange<int>(0, kKeyPositions - 1);
       const int shift = data.ConsumeIntegralInRange<int>(0, 7);
       Trace("press any key", key, shift);
       session.KeyDown(key, shift);
@@ -1268,8 +1021,7 @@ void Run(FuzzedDataProvider& data) {
       Trace("let go", key);
       session.KeyUp(key);
     } else if (op < 136) {
-      const int key = AnyListedKey(
-          data.ConsumeIntegralInRange<std::size_t>(0, kSteeringKeys.size() + kOtherKeys.size() - 1));
+      const int key = ListedKey(data.ConsumeIntegralInRange<std::size_t>(0, kListedKeys - 1));
       Trace("tap", key);
       session.KeyDown(key, 0);
       session.KeyUp(key);
@@ -1298,7 +1050,8 @@ void Run(FuzzedDataProvider& data) {
       session.ChangeLayout(layout);
     } else if (op < 184) {
       const auto how = static_cast<BoxAnswer>(data.ConsumeIntegralInRange<int>(0, 3));
-      const int key = kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
+      const int key =
+          kOtherKeys[data.ConsumeIntegralInRange<std::size_t>(0, kOtherKeys.size() - 1)];
       Trace("box answers", static_cast<int>(how), key);
       session.AnswerBoxWith(how, key);
     } else if (op < 186) {
@@ -1322,26 +1075,28 @@ void Run(FuzzedDataProvider& data) {
 }
 
 }  // namespace
+}  // namespace zorbicle::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   if (const char* report = std::getenv("FUZZ_TICK_REPORT");
       report != nullptr && *report != '\0' && std::string(report) != "0") {
-    std::atexit(ReportTotals);
+    std::atexit(zorbicle::fuzz::ReportTotals);
   }
-  if (const char* trace = std::getenv("FUZZ_TRACE"); trace != nullptr && std::string(trace) == "1") {
-    gTrace = true;
+  if (const char* trace = std::getenv("FUZZ_TRACE");
+      trace != nullptr && std::string(trace) == "1") {
+    zorbicle::fuzz::gTrace = true;
   }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  ++gTotals.inputs;
-  gWhere = {};
+  ++zorbicle::fuzz::gTotals.inputs;
+  zorbicle::fuzz::gWhere = {};
   FuzzedDataProvider data(bytes, size);
   try {
-    Run(data);
+    zorbicle::fuzz::Run(data);
   } catch (const std::exception& e) {
-    Fail(std::string("the game threw: ") + e.what());
+    zorbicle::fuzz::Fail(std::string("the game threw: ") + e.what());
   }
   return 0;
 }
