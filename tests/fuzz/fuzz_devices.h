@@ -103,6 +103,49 @@ inline std::optional<Turn> TurnOfKey(int position, bool numLock) {
   }
 }
 
+// What a key-down of the game's key code steers: the letters' codes are
+// their capitals', the arrows 37 to 40 and the keypad's digits 96 to 105.
+inline std::optional<Turn> TurnOfCode(int code) {
+  switch (code) {
+    case 'W':
+      return Turn{1, '1'};
+    case 'D':
+      return Turn{1, '2'};
+    case 'S':
+      return Turn{1, '3'};
+    case 'A':
+      return Turn{1, '4'};
+    case 'I':
+      return Turn{2, '1'};
+    case 'L':
+      return Turn{2, '2'};
+    case 'K':
+      return Turn{2, '3'};
+    case 'J':
+      return Turn{2, '4'};
+    case 38:
+      return Turn{3, '1'};
+    case 39:
+      return Turn{3, '2'};
+    case 40:
+      return Turn{3, '3'};
+    case 37:
+      return Turn{3, '4'};
+    case 104:
+      return Turn{4, '1'};
+    case 102:
+      return Turn{4, '2'};
+    case 101:
+      return Turn{4, '3'};
+    case 98:
+      return Turn{4, '3'};
+    case 100:
+      return Turn{4, '4'};
+    default:
+      return std::nullopt;
+  }
+}
+
 // The stick's heading (1 up, 2 right, 3 down, 4 left, 0 centred) by its
 // stronger axis; pushed past half way, centred again below a quarter, so a
 // stick resting between stays as it was.

@@ -26,7 +26,8 @@
 //   182..183  how the next message box answers             + 2 bytes: how, which key
 //   184..185  the drawable resized                         + 2 + 2 bytes: width, height
 //   186       the window drawn afresh, compared with what the ticks drew
-//   187..235  one tick
+//   187       the skill F5 to F8 hand a player over at      + 1 byte: player, easy or normal
+//   188..235  one tick
 //   236..255  a run of ticks                               + 2 bytes: 2..1024 ticks
 //
 // (FuzzedDataProvider reads integers from the end of the input backwards;
@@ -51,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/computer_seats.h"
 #include "display/layout.h"
 #include "display/main_window.h"
 #include "engine/game.h"
@@ -77,6 +79,9 @@ constexpr int kLogoLeft = 1, kLogoTop = 301, kLogoWidth = 256, kLogoHeight = 47;
 // The credits strip, as wide as the window.
 constexpr int kCreditsStrip = 662;
 
+// The computer players' chance, the window's and the fuzzer's own copy alike.
+constexpr std::uint64_t kComputerSeed = 0x5eed;
+
 // The stand-in's arena picture is one colour no player is ever painted in, so
 // a cell shows paint exactly when its pixels are not this colour.
 constexpr Argb kBackground = MakeArgb(20, 20, 40);
@@ -88,11 +93,13 @@ constexpr int kWholeReadingEvery = 16;
 // One input stays small enough to run in well under a second: its work is
 // counted in ticks at scale 1; a tick at scale s is s * s of them, a tick
 // that wipes the arena (and draws its picture afresh) costs as much as 10
-// more, and drawing the whole window as 4.
+// more, drawing the whole window as 4, and each computer player thinking
+// (twice: the window's and the fuzzer's copy) as 2.
 constexpr int kMaxOperations = 4096;
 constexpr int kMaxWorkPerInput = 4096;
 constexpr int kWipeWork = 10;
 constexpr int kWholeDrawingWork = 4;
+constexpr int kComputerWork = 2;
 // Drawables up to a large monitor: scales 1 to 5.
 constexpr int kMaxDrawableWidth = 3840;
 constexpr int kMaxDrawableHeight = 2160;
@@ -222,7 +229,9 @@ class Session {
  public:
   Session() {
     std::string error;
-    window_ = MainWindow::Create(test_support::PlainContent(), desktop_, error);
+    display::WindowContent content = test_support::PlainContent();
+    content.seed = kComputerSeed;
+    window_ = MainWindow::Create(std::move(content), desktop_, error);
     if (window_ == nullptr) Fail("the window did not load: " + error);
     // The game's own desktop draws the window afresh while the box is up.
     desktop_.onWarning = [this] { window_->RedrawAll(); };
@@ -260,7 +269,9 @@ class Session {
     // turn while a round is playing, and every key-down folds the queues.
     std::optional<Turn> turn = TurnOfKey(key, numLock_);
     ExpectKeyDown(turn);
-    // The window's own key acts once per press.
+    // The window's own keys act once per press: F5 to F8 hand players 1 to 4
+    // to the computer or back, F11 and Alt+Enter ask for fullscreen.
+    if (!repeat && key >= pos::kF5 && key <= pos::kF8) seats_.Toggle(key - pos::kF5 + 1);
     if (!repeat && (key == pos::kF11 || ((shift & kAltBit) != 0 &&
                                          (key == pos::kReturn || key == pos::kKeypadEnter)))) {
       fullscreenToggled_ = !fullscreenToggled_;
@@ -377,6 +388,12 @@ class Session {
     events_.emplace_back(KeymapEvent{});
   }
 
+  // As the command line sets it: the skill F5 to F8 hand a player over at.
+  void SetComputerSkill(int player, Skill skill) {
+    window_->SetComputerSkill(player, skill);
+    seats_.SetSkill(player, skill);
+  }
+
   void AnswerBoxWith(BoxAnswer answer, int key) {
     boxAnswer_ = answer;
     boxKey_ = key;
@@ -473,6 +490,13 @@ class Session {
     CheckHeads(after);
     CheckScores(before, after, keys);
     CheckWindow(update, after);
+    for (int p = 1; p <= after.playerCount && after.state == kPlaying; ++p) {
+      if (seats_.IsComputer(p) && !after.heads[static_cast<std::size_t>(p - 1)].dead) {
+        work_ += kComputerWork;
+      }
+    }
+    std::vector<display::KeyDownInput> computerTurns = seats_.Decide(game.Model());
+    CheckComputerTurns(computerTurns);
     if (gTrace) {
       std::fprintf(
           stderr, "  tick %d: state %d, %d players, scores %s %s %s %s, queues %s %s %s %s%s\n",
@@ -482,6 +506,8 @@ class Session {
           after.queues[2].c_str(), after.queues[3].c_str(), boxes == 1 ? ", message shown" : "");
     }
     StartEvents();
+    // The computer players' turns go in first at the next tick, as key-downs.
+    for (const display::KeyDownInput& turn : computerTurns) ExpectKeyDown(TurnOfCode(turn.keyCode));
   }
 
  private:
@@ -875,6 +901,12 @@ class Session {
              "\" for key " + kLegendLetters[i] + ", not \"" + expectedLegend_[i] + "\"");
       }
     }
+    for (int n = 1; n <= 4; ++n) {
+      Require(window_->IsComputer(n) == seats_.IsComputer(n),
+              "a player is steered by the computer other than F5 to F8 said");
+      Require(painter.Visible(display::ComputerOf(n)) == seats_.IsComputer(n),
+              "the legend says \"Computer\" other than for the computer's players");
+    }
     // The credits move 4 pixels left every tick, in every state, and come
     // back at the strip's right end once wholly past its left end.
     const int moved = creditsLeft_ - 4;
@@ -885,6 +917,35 @@ class Session {
            std::to_string(left) + ", not " + std::to_string(expected));
     }
     creditsLeft_ = left;
+  }
+
+  // A computer player asks for at most one turn a tick, with its own steering
+  // key, only while a round it plays in is being played and its head lives,
+  // never for the heading it has nor for the way back.
+  void CheckComputerTurns(const std::vector<display::KeyDownInput>& turns) const {
+    const GameModel& model = window_->TheGame().Model();
+    std::array<bool, 4> turned{};
+    for (const display::KeyDownInput& input : turns) {
+      const std::optional<Turn> turn = TurnOfCode(input.keyCode);
+      if (!turn || input.shift != 0) {
+        Fail("a computer player pressed key code " + std::to_string(input.keyCode) + " with " +
+             std::to_string(input.shift));
+      }
+      const std::string who = "computer player " + std::to_string(turn->player);
+      if (!seats_.IsComputer(turn->player)) Fail(who + " steers, yet is a person");
+      if (turned[static_cast<std::size_t>(turn->player - 1)]) Fail(who + " turned twice at once");
+      turned[static_cast<std::size_t>(turn->player - 1)] = true;
+      if (model.State != GameState::Playing || turn->player > model.PlayerCount) {
+        Fail(who + " turned with no round of its being played");
+      }
+      const PlayerInfo& player = model.Players(turn->player);
+      if (player.Dead) Fail(who + " turned a dead head");
+      const int heading = turn->digit - '0';
+      if (heading == player.Direction || (heading + 1) % 4 + 1 == player.Direction) {
+        Fail(who + " asked for heading " + std::to_string(heading) + " while heading " +
+             std::to_string(player.Direction));
+      }
+    }
   }
 
   // Every area drawn lies in the frame, which is the window at its scale.
@@ -904,6 +965,9 @@ class Session {
 
   RecordingDesktop desktop_;
   std::unique_ptr<MainWindow> window_;
+  // The computer players as F5 to F8 hand them over: the game's own, run
+  // beside the window's on the same model, to know which turns they ask for.
+  display::ComputerSeats seats_{kComputerSeed};
 
   // The platform as the fuzzer drives it.
   std::bitset<kKeyPositions> held_;
@@ -1063,6 +1127,11 @@ void Run(FuzzedDataProvider& data) {
     } else if (op < 187) {
       Trace("draw afresh");
       session.CompareWithFreshDrawing();
+    } else if (op < 188) {
+      // The hard player thinks for milliseconds a tick here: left to its own tests.
+      const int which = data.ConsumeIntegralInRange<int>(0, 7);
+      Trace("computer skill", which % 4 + 1, which / 4);
+      session.SetComputerSkill(which % 4 + 1, static_cast<Skill>(which / 4));
     } else if (op < 236) {
       Trace("tick");
       session.Tick();

@@ -14,7 +14,7 @@ POS = {
     "Up": 82, "Right": 79, "Down": 81, "Left": 80,
     "Pad8": 96, "Pad6": 94, "Pad5": 93, "Pad2": 90, "Pad4": 92,
     "F2": 59, "F3": 60, "F4": 61, "SPACE": 44, "P": 19, "F12": 69, "Q": 20, "Z": 29, "X": 27,
-    "F1": 58, "F5": 62, "F11": 68, "Return": 40, "LeftAlt": 226,
+    "F1": 58, "F5": 62, "F6": 63, "F7": 64, "F8": 65, "F11": 68, "Return": 40, "LeftAlt": 226,
 }
 # The fuzzer's two key lists, in order; a tap names a key by its place in both.
 STEERING = ["W", "D", "S", "A", "I", "L", "K", "J", "Up", "Right", "Down", "Left",
@@ -30,6 +30,7 @@ BUTTONS = [1, 2, 4, 2, 1, 0, 3, 8]  # the fuzzer's table of mouse buttons
 PAD_ADDED, PAD_REMOVED, PAD_DOWN, PAD_UP, PAD_STICK = range(5)
 DPAD_UP, DPAD_RIGHT, DPAD_DOWN, DPAD_LEFT, START, BACK = range(6)
 RELEASED, UNCHANGED, ONE_MORE_KEY, AWAY = range(4)
+EASY, NORMAL = range(2)
 
 
 def two_bytes(value):
@@ -125,8 +126,11 @@ class Seed:
     def draw_afresh(self):
         return self.add(186)
 
+    def skill(self, player, skill):
+        return self.add(187, skill * 4 + player - 1)
+
     def tick(self):
-        return self.add(187)
+        return self.add(188)
 
     def ticks(self, n):
         assert 2 <= n <= 1024
@@ -265,9 +269,22 @@ def focus_and_num_lock():
     return s.ticks(200).draw_afresh()
 
 
+def computer_players():
+    # F5 to F8 hand players to the computer and back, at each skill: a whole
+    # 2-player round between computers, one handed back mid-round, a
+    # 4-player round with an easy and a normal player, an auto-repeat that
+    # hands nobody over, and F5 while another window is in front.
+    s = Seed().tap("F5").tap("F6").tick_holding("F2").ticks(300)
+    s.tick_holding("SPACE").ticks(20).tap("F5").taps("S", "S").ticks(100)
+    s.skill(3, EASY).skill(4, NORMAL).tap("F7").tap("F8")
+    s.press("F6").repeat("F6").tick().let_go("F6").tick_holding("F4").ticks(200)
+    s.focus().tap("F5").ticks(3).focus().tick_holding("F4").ticks(100)
+    return s.tap("F7").tap("F8").tick_holding("P").ticks(5).draw_afresh()
+
+
 SEEDS = {f.__name__: f for f in [
     two_player_40_ticks, four_player_turns, pause_resume, reset_mid_round, next_rounds, folding,
-    f2_held_long, hidden_message, fullscreen, pads, focus_and_num_lock]}
+    f2_held_long, hidden_message, fullscreen, pads, focus_and_num_lock, computer_players]}
 
 
 def main():
