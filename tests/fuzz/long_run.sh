@@ -9,6 +9,8 @@
 #   long_run.sh <source-root> <build-dir> <ticks> [seconds-per-round]
 #
 # A round that crashes cannot report its totals; the sum leaves it out.
+# FUZZ_SANITIZERS=undefined leaves the address sanitizer out, for about three
+# times the ticks an hour; by default both sanitizers are in, as in run.sh.
 # Exit status: 0 when no round broke anything, 1 when one did, 2 on bad
 # arguments.
 set -euo pipefail
@@ -24,7 +26,9 @@ build_dir=$2
 target=$3
 round_seconds=${4:-3600}
 
-cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+sanitizers=${FUZZ_SANITIZERS:-address,undefined}
+cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DZORBICLE_FUZZ_SANITIZERS="$sanitizers" >/dev/null
 nice -n 19 cmake --build "$build_dir" -j 1
 mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 cp "$source_root"/tests/fuzz/corpus/* "$build_dir/corpus/"
@@ -36,7 +40,7 @@ declare -A sum=([inputs]=0 [ticks]=0 [key-downs]=0 [key-ups]=0 [mouse presses]=0
 broken=0
 round=0
 started=$(date +%s)
-echo "long run from $(date -Is): $target ticks in rounds of ${round_seconds}s" >>"$summary"
+echo "long run from $(date -Is): $target ticks in rounds of ${round_seconds}s, sanitizers $sanitizers" >>"$summary"
 while ((sum[ticks] < target)); do
   round=$((round + 1))
   log=$build_dir/long_run_$round.log

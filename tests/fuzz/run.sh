@@ -38,7 +38,8 @@ CPP
 clang++ -fsanitize=fuzzer "$H_TMP/probe.cpp" -o "$H_TMP/probe" >/dev/null 2>&1 ||
   h_skip "clang++ cannot build a libFuzzer target"
 
-cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S "$source_root/tests/fuzz" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DZORBICLE_FUZZ_SANITIZERS=address,undefined >/dev/null
 cmake --build "$build_dir"
 
 mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
