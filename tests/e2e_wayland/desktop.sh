@@ -4,11 +4,12 @@
 # there, floating at its own size with the app id of the desktop entry, and
 # is drawn at twice its size pixel for pixel; a round is played with typed
 # keys and the caption follows the game; F11 fills the output with the
-# content centred on black and brings the window back; a round pauses while
-# another workspace has the focus, and a key held as the focus comes back
-# counts as held; the logo gesture with a (virtual) mouse arms the hidden
-# message, whose box is a dialog of the game window drawn at scale 2; and
-# closing the window ends the game.
+# content centred on black, a round there pauses when the focus goes, and F11
+# brings the window back; a round pauses while another workspace has the
+# focus, and a key held as the focus comes back counts as held; the logo
+# gesture with a (virtual) mouse arms the hidden message, whose box is a
+# dialog of the game window drawn at scale 2; and closing the window ends the
+# game.
 #
 # Usage: desktop.sh path/to/zorbicle path/to/virtual_input
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -75,12 +76,21 @@ for strip in "0 0 1920 169" "0 911 1920 169" "0 169 298 742" "1622 169 298 742";
 done
 h_expect_eq "cell (3, 2) in fullscreen" "$(game_trail_colour 1 1): 144" \
   "$(px_colours "$full" $((298 + 24)) $((169 + 12)) 12 12)"
+
+# --- losing the focus in fullscreen pauses a round as always --------------
+ws_press space "$PLAYING" || h_die "SPACE did not start the next round in fullscreen"
+ws_workspace 2
+ws_expect_title "$PAUSED" 3 || h_fail "the round went on in fullscreen without the focus"
+ws_workspace 1
+h_until 3 fullscreen_is 1 || h_fail "the window left fullscreen with the focus"
+h_expect_eq "caption in fullscreen with the focus back" "$PAUSED" "$(ws_title)"
+
 ws_hold F11
 h_until 3 fullscreen_is 0 || h_fail "F11 did not leave fullscreen"
 h_expect_eq "the window's place and size after fullscreen" "$windowed" "$(ws_window_box)"
 
 # --- another workspace takes the focus: the round pauses ------------------
-ws_press space "$PLAYING" || h_die "SPACE did not start the next round"
+ws_press space "$PLAYING" || h_die "SPACE did not resume the round"
 ws_workspace 2
 ws_expect_title "$PAUSED" 3 || h_die "the round went on without the focus"
 ws_workspace 1
