@@ -48,14 +48,15 @@ std::string Join(std::initializer_list<std::string_view> parts) {
   return joined;
 }
 
-struct ComputerPlayer {
+// One item of --computer: a player and, perhaps, its own skill.
+struct ComputerItem {
   int player = 0;              // 1 to 4
   std::optional<Skill> skill;  // its own skill, if the list gives one
 };
 
 // Reads "N" or "N:SKILL"; on failure, the reason in `error`.
-std::optional<ComputerPlayer> ParseComputerPlayer(std::string_view item, std::string& error) {
-  ComputerPlayer result;
+std::optional<ComputerItem> ParseComputerItem(std::string_view item, std::string& error) {
+  ComputerItem result;
   const std::size_t colon = item.find(':');
   const std::string_view number = item.substr(0, colon);
   if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
@@ -75,7 +76,7 @@ std::optional<ComputerPlayer> ParseComputerPlayer(std::string_view item, std::st
 }
 
 // Reads "2,3:hard,4" into `players`; on failure, the reason in `error`.
-bool ParseComputerList(std::string_view list, std::vector<ComputerPlayer>& players,
+bool ParseComputerList(std::string_view list, std::vector<ComputerItem>& players,
                        std::string& error) {
   if (list.empty()) {
     error = "no players given (e.g. 2,3,4)";
@@ -88,9 +89,9 @@ bool ParseComputerList(std::string_view list, std::vector<ComputerPlayer>& playe
       error = "a player is missing between the commas";
       return false;
     }
-    const std::optional<ComputerPlayer> player = ParseComputerPlayer(item, error);
+    const std::optional<ComputerItem> player = ParseComputerItem(item, error);
     if (!player) return false;
-    for (const ComputerPlayer& earlier : players) {
+    for (const ComputerItem& earlier : players) {
       if (earlier.player == player->player) {
         error = Join({"player ", std::to_string(player->player), " is named twice"});
         return false;
@@ -139,7 +140,7 @@ std::optional<Skill> ParseSkill(std::string_view name) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   Options options;
   Skill defaultSkill = Skill::kNormal;
-  std::vector<ComputerPlayer> computerPlayers;
+  std::vector<ComputerItem> computerPlayers;
 
   bool optionsEnded = false;  // after "--", words are arguments, and the game takes none
   for (int i = 1; i < argc; ++i) {
@@ -198,7 +199,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
 
   // --skill may come before or after the list it applies to.
-  for (const ComputerPlayer& player : computerPlayers) {
+  for (const ComputerItem& player : computerPlayers) {
     options.computer[player.player - 1] = player.skill.value_or(defaultSkill);
   }
   options.skill = defaultSkill;
