@@ -279,18 +279,21 @@ Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
     }
     if (stopped_) break;
     // Of the runs that fill the most, keep to the walls: the fewer free cells
-    // beside the next one, the less space the move leaves behind unused.
+    // beside the next one, the less space the move leaves behind unused. When
+    // every move is a death, the next cell may be the wall round the arena,
+    // whose neighbours lie off the board: it counts as having none.
+    const auto freeBesideNext = [this, &moves](int i) {
+      const Cell next = static_cast<Cell>(position_.head[At(me_)] + kStep[moves[At(i)]]);
+      return position_.board.Free(next) ? position_.board.FreeNeighbours(next) : 0;
+    };
     const int bestValue = *std::max_element(values.begin(), values.begin() + count);
     int fewestFree = kInfinity;
     for (int i = 0; i < count; ++i) {
-      if (values[At(i)] != bestValue) continue;
-      const Cell next = static_cast<Cell>(position_.head[At(me_)] + kStep[moves[At(i)]]);
-      fewestFree = std::min(fewestFree, position_.board.FreeNeighbours(next));
+      if (values[At(i)] == bestValue) fewestFree = std::min(fewestFree, freeBesideNext(i));
     }
     result.count = 0;
     for (int i = 0; i < count; ++i) {
-      const Cell next = static_cast<Cell>(position_.head[At(me_)] + kStep[moves[At(i)]]);
-      if (values[At(i)] == bestValue && position_.board.FreeNeighbours(next) == fewestFree) {
+      if (values[At(i)] == bestValue && freeBesideNext(i) == fewestFree) {
         result.best[At(result.count++)] = moves[At(i)];
       }
     }

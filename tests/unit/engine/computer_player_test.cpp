@@ -203,6 +203,44 @@ TEST(ComputerPlayerAsksNothing, OutsideARoundForADeadHeadOrOutsideTheGame) {
   EXPECT_EQ(first.Decide(h.game.Model()), std::nullopt) << "paused";
 }
 
+// A head shut in against the arena's edge, alone in what is left of its
+// space, with every way ahead a death: the computer weighs the cells beyond
+// the edge as walls and still answers, looking at nothing past the board.
+// The top and bottom edges are where a cell's neighbour falls off the board.
+struct CornerCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int left, top;
+  Heading heading;  // player 1's
+};
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class TrappedAtTheEdge : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(TrappedAtTheEdge, StillDecides) {
+  const CornerCase& c = GetParam();
+  for (Skill skill : kAllSkills) {
+    SCOPED_TRACE(SkillName(skill));
+    GameHarness h;
+    h.StartGame(2);
+    DrawArena(h, c.rows, {{1, c.heading}, {2, kDown}}, c.left, c.top);
+    ComputerPlayer computer(1, skill, kSeed);
+    const Heading next = NextHeading(h.Player(1), computer.Decide(h.game.Model()));
+    EXPECT_NE(next, Reverse(c.heading));
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    ComputerPlayer, TrappedAtTheEdge,
+    ::testing::Values(
+        CornerCase{"BottomRightCorner", {"2##", "###", "##1"}, 78, 48, kDown},
+        CornerCase{"BottomEdge",        {"2##", "###", "#1#"}, 40, 48, kDown},
+        CornerCase{"TopLeftCorner",     {"1##", "###", "##2"}, 1, 1, kUp},
+        CornerCase{"TopEdge",           {"#1#", "###", "##2"}, 40, 1, kUp}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 // What a match looked like: every request, tick by tick, and each round's
 // result and final arena.
 struct MatchLog {
