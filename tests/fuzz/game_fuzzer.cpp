@@ -271,7 +271,9 @@ class Session {
     ExpectKeyDown(turn);
     // The window's own keys act once per press: F5 to F8 hand players 1 to 4
     // to the computer or back, F11 and Alt+Enter ask for fullscreen.
-    if (!repeat && key >= pos::kF5 && key <= pos::kF8) seats_.Toggle(key - pos::kF5 + 1);
+    // The window hands them over when its tick takes the events, so a skill
+    // set between the press and the tick is the one they get.
+    if (!repeat && key >= pos::kF5 && key <= pos::kF8) handOvers_.push_back(key - pos::kF5 + 1);
     if (!repeat && (key == pos::kF11 || ((shift & kAltBit) != 0 &&
                                          (key == pos::kReturn || key == pos::kKeypadEnter)))) {
       fullscreenToggled_ = !fullscreenToggled_;
@@ -458,6 +460,7 @@ class Session {
     const std::size_t boxesBefore = desktop_.warnings.size();
     const int beepsBefore = desktop_.beeps;
 
+    for (const int player : std::exchange(handOvers_, {})) seats_.Toggle(player);
     TickInput input{std::move(events_), now};
     const WindowUpdate update = window_->Tick(input);
     ++gTotals.ticks;
@@ -989,6 +992,7 @@ class Session {
   int beepsDue_ = 0;
   bool armed_ = false;
   bool fullscreenToggled_ = false;
+  std::vector<int> handOvers_;  // F5 to F8 pressed since the last tick, by player
   std::array<std::string, 8> expectedLegend_{"W", "S", "A", "D", "I", "K", "J", "L"};
 
   int work_ = 0;  // as kMaxWorkPerInput counts it
