@@ -126,9 +126,15 @@ struct Where {
   int tick = 0;  // ticks so far in this input
 } gWhere;
 
+bool gReport = false;  // FUZZ_TICK_REPORT: the totals at exit, and when an invariant breaks
+void ReportTotals();
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "\nINVARIANT BROKEN in operation %d (tick %d of the input): %s\n",
                gWhere.operation, gWhere.tick, what.c_str());
+  // An abort runs no exit handlers; a long run still counts what this
+  // process did before it broke.
+  if (gReport) ReportTotals();
   std::abort();
 }
 
@@ -1153,6 +1159,7 @@ void Run(FuzzedDataProvider& data) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   if (const char* report = std::getenv("FUZZ_TICK_REPORT");
       report != nullptr && *report != '\0' && std::string(report) != "0") {
+    zorbicle::fuzz::gReport = true;
     std::atexit(zorbicle::fuzz::ReportTotals);
   }
   if (const char* trace = std::getenv("FUZZ_TRACE");

@@ -8,7 +8,8 @@
 #
 #   long_run.sh <source-root> <build-dir> <ticks> [seconds-per-round]
 #
-# A round that crashes cannot report its totals; the sum leaves it out.
+# A round whose process a sanitizer ends cannot report its totals, and the sum
+# leaves it out; one that breaks an invariant reports them first.
 # FUZZ_SANITIZERS=undefined leaves the address sanitizer out, for about three
 # times the ticks an hour; by default both sanitizers are in, as in run.sh.
 # Exit status: 0 when no round broke anything, 1 when one did, 2 on bad
