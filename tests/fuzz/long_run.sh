@@ -75,7 +75,10 @@ elapsed=$(($(date +%s) - started))
     echo "  $key: ${sum[$key]}"
   done
   echo "  corpus: $(find "$build_dir/corpus" -type f | wc -l) inputs"
-  echo "  reproducers: $(find "$build_dir/artifacts" -type f | wc -l)"
+  echo "  reproducers: $(find "$build_dir/artifacts" -type f \( -name 'crash-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)"
+  # Inputs that took over ten seconds, kept for a look; not failures.
+  echo "  slow inputs: $(find "$build_dir/artifacts" -type f -name 'slow-unit-*' | wc -l)"
 } >>"$summary"
 cat "$summary"
 exit "$broken"
