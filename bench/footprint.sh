@@ -43,11 +43,6 @@ cpu_ticks() {
   awk '{ print $12 + $13 }' <<<"$stat"
 }
 
-# Nanoseconds on the CPU, all threads of the process summed.
-cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
-}
-
 # One run of one program: prints "start_ms cpu_percent cpu_percent_ns hwm_kib".
 measure() {
   local program=$1 pid t0 t1 c0 c1 n0 n1 w0 w1 hwm
@@ -60,14 +55,11 @@ measure() {
   done
   t1=$(date +%s%N)
   c0=$(cpu_ticks "$pid")
-  n0=$(cpu_ns "$pid")
+  n0=$(h_cpu_ns "$pid")
   w0=$(date +%s%N)
-  # In the background, so that an interrupt is handled at once.
-  h_spawn idle sleep "$idle_seconds"
-  wait "$H_LAST_PID" || true
-  h_stop "$H_LAST_PID"
+  h_idle "$idle_seconds"
   c1=$(cpu_ticks "$pid")
-  n1=$(cpu_ns "$pid")
+  n1=$(h_cpu_ns "$pid")
   w1=$(date +%s%N)
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   h_stop "$pid"

@@ -28,11 +28,6 @@ h_skip_without Xvfb openbox xdotool xprop xwininfo
 xs_start 1920x1080
 xs_start_wm
 
-# Nanoseconds on the CPU, all threads of the process summed.
-cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
-}
-
 # One run: prints the CPU share in percent, idling windowed or fullscreen.
 measure() {
   local mode=$1 pid n0 n1 w0 w1
@@ -46,13 +41,10 @@ measure() {
   fi
   # Settled: the window manager's and the game's first redraws are done.
   sleep 1
-  n0=$(cpu_ns "$pid")
+  n0=$(h_cpu_ns "$pid")
   w0=$(date +%s%N)
-  # In the background, so that an interrupt is handled at once.
-  h_spawn idle sleep "$idle_seconds"
-  wait "$H_LAST_PID" || true
-  h_stop "$H_LAST_PID"
-  n1=$(cpu_ns "$pid")
+  h_idle "$idle_seconds"
+  n1=$(h_cpu_ns "$pid")
   w1=$(date +%s%N)
   h_stop "$pid"
   awk -v n="$(((n1 - n0) / 1000))" -v w="$(((w1 - w0) / 1000))" 'BEGIN { printf "%.3f\n", 100 * n / w }'

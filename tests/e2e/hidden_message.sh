@@ -61,11 +61,7 @@ xs_activate "$WIN"
 expect_no_box "two keys of the chord (Q and Z)" q z
 
 h_log "chord while idle"
-xdotool keydown q z x
-box=$(game_wait_box 5)
-# Let go while the box is up, or it comes back at the next tick.
-xdotool keyup q z x
-if [[ -z $box ]]; then
+if ! box=$(game_open_message_box 5); then
   h_fail "after the logo gesture, Q+Z+X while idle showed no window titled 'Message from the programmer...'"
 else
   game_dismiss_box "$box"

@@ -75,14 +75,8 @@ done
 
 # --- the logo gesture hits the logo as drawn; the box shows ----------------
 read -r logo_x logo_y <<<"$LOGO"
-xdotool mousemove $((LEFT + 2 * logo_x)) $((TOP + 2 * logo_y))
-xdotool keydown shift ctrl
-xdotool click 3
-xdotool keyup shift ctrl
-xdotool keydown q z x
-box=$(game_wait_box 5)
-xdotool keyup q z x
-if [[ -n $box ]]; then
+game_logo_gesture $((LEFT + 2 * logo_x)) $((TOP + 2 * logo_y))
+if box=$(game_open_message_box 5); then
   game_dismiss_box "$box"
 else
   h_fail "no box after the gesture on the logo"

@@ -33,21 +33,7 @@ xs_expect_title "Zorbicle - Playing" 3
 sleep 0.3  # a few more cells; the first ones stay until the next round
 after=$(xs_shot playing)
 
-# Player 1's first cell (3, 2), painted at pulse level 159, and its second,
-# (4, 2), at 171.
-h_expect_eq "device pixels (24..35, 12..23), cell (3, 2)" "0 159 0: 144" "$(px_colours "$after" 24 12 12 12)"
-h_expect_eq "device pixels (36..47, 12..23), cell (4, 2)" "0 171 0: 144" "$(px_colours "$after" 36 12 12 12)"
-# Player 2's first cell (78, 2) in its own colour at the same level.
-h_expect_eq "device pixels (924..935, 12..23), cell (78, 2)" "159 80 159: 144" \
-  "$(px_colours "$after" 924 12 12 12)"
-
-# Around the cell: above, below and left of it the arena is as it was before
-# the round, and the start cell (2, 2) is never painted.
-for ring in "24 11 12 1" "24 24 12 1" "23 12 1 12" "12 12 12 12"; do
-  read -r x y w h <<<"$ring"
-  h_expect_eq "device pixels ($x, $y) ${w}x$h unchanged" \
-    "$(px_pixels "$before" "$x" "$y" "$w" "$h")" "$(px_pixels "$after" "$x" "$y" "$w" "$h")"
-done
+game_expect_first_cells_at_scale_2 "$before" "$after"
 
 # The round with no turns runs its course and ends; the trails stay.
 xs_expect_title "Zorbicle" 5

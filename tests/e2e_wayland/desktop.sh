@@ -40,19 +40,7 @@ h_expect_eq "screenshot size in device pixels" "1324 742" "$(sed -n 2p "$idle")"
 ws_press F2 "$PLAYING" || h_die "F2 did not start a round"
 sleep 0.3
 playing=$(ws_shot playing)
-# Player 1's first cell (3, 2) and its second; player 2's first, (78, 2).
-h_expect_eq "device pixels (24..35, 12..23), cell (3, 2)" "$(game_trail_colour 1 1): 144" \
-  "$(px_colours "$playing" 24 12 12 12)"
-h_expect_eq "device pixels (36..47, 12..23), cell (4, 2)" "$(game_trail_colour 1 2): 144" \
-  "$(px_colours "$playing" 36 12 12 12)"
-h_expect_eq "device pixels (924..935, 12..23), cell (78, 2)" "$(game_trail_colour 2 1): 144" \
-  "$(px_colours "$playing" 924 12 12 12)"
-# Around the first cell the arena is as it was, the start cell included.
-for ring in "24 11 12 1" "24 24 12 1" "23 12 1 12" "12 12 12 12"; do
-  read -r x y w h <<<"$ring"
-  h_expect_eq "device pixels ($x, $y) ${w}x$h unchanged" \
-    "$(px_pixels "$idle" "$x" "$y" "$w" "$h")" "$(px_pixels "$playing" "$x" "$y" "$w" "$h")"
-done
+game_expect_first_cells_at_scale_2 "$idle" "$playing"
 ws_wait_title "$IDLE" 5 || h_die "the round did not end"
 ended=$(ws_shot ended)
 px_cells "$ended" 2

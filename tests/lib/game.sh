@@ -28,13 +28,18 @@
 #   game_expect_result_text SHOT WHAT   white text centred in the result band
 #   game_check_no_turn_round BASE NAME  the arena after a 2-player round
 #                                without a turn (BASE: a screenshot at start)
+#   game_expect_first_cells_at_scale_2 BEFORE AFTER   a 2-player round's first
+#                                cells in a window drawn at scale 2 from the
+#                                screenshot's corner: 12 x 12 blocks of device
+#                                pixels, the arena around them as BEFORE
 #   game_message_boxes           the window tree's lines for message boxes
 #   game_no_box                  true while no message box shows
 #   game_wait_box SECONDS        prints the box's window id once it shows;
 #                                returns 1 if none does
 #   game_dismiss_box BOX         RETURN on the box, as a player would; a
 #                                failure unless it goes
-#   game_logo_gesture            right-click with Shift and Ctrl on the logo
+#   game_logo_gesture [X Y]      right-click with Shift and Ctrl on the logo,
+#                                or at screen point (X, Y) where it is drawn
 #   game_open_message_box [SECONDS]   Q, Z and X held while idle; prints the
 #                                box's window id, returns 1 if none showed
 
@@ -128,6 +133,25 @@ game_check_no_turn_round() {
   game_expect_result_text "$shot" "$name"
 }
 
+# Player 1's first cell (3, 2) and its second, (4, 2), at pulse levels 159 and
+# 171; player 2's first, (78, 2), at 159. Above, below and left of the first
+# the arena is as it was before the round; the start cell (2, 2) is never
+# painted.
+game_expect_first_cells_at_scale_2() {
+  local before=$1 after=$2 ring x y w h
+  h_expect_eq "device pixels (24..35, 12..23), cell (3, 2)" "$(game_trail_colour 1 1): 144" \
+    "$(px_colours "$after" 24 12 12 12)"
+  h_expect_eq "device pixels (36..47, 12..23), cell (4, 2)" "$(game_trail_colour 1 2): 144" \
+    "$(px_colours "$after" 36 12 12 12)"
+  h_expect_eq "device pixels (924..935, 12..23), cell (78, 2)" "$(game_trail_colour 2 1): 144" \
+    "$(px_colours "$after" 924 12 12 12)"
+  for ring in "24 11 12 1" "24 24 12 1" "23 12 1 12" "12 12 12 12"; do
+    read -r x y w h <<<"$ring"
+    h_expect_eq "device pixels ($x, $y) ${w}x$h unchanged" \
+      "$(px_pixels "$before" "$x" "$y" "$w" "$h")" "$(px_pixels "$after" "$x" "$y" "$w" "$h")"
+  done
+}
+
 # --- The hidden message --------------------------------------------------------
 
 game_message_boxes() { xs_windows_titled "$BOX_TITLE"; }
@@ -157,8 +181,12 @@ game_dismiss_box() {
 
 game_logo_gesture() {
   xs_check_server
-  # shellcheck disable=SC2086 # LOGO is "x y"
-  xdotool mousemove --window "$WIN" $LOGO
+  if (($# == 2)); then
+    xdotool mousemove "$1" "$2"
+  else
+    # shellcheck disable=SC2086 # LOGO is "x y"
+    xdotool mousemove --window "$WIN" $LOGO
+  fi
   xdotool keydown shift ctrl
   xdotool click 3
   xdotool keyup shift ctrl

@@ -62,6 +62,10 @@
 #   h_until SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds;
 #                                returns 1 if it never does within SECONDS
 #   h_median                     median of the numbers on stdin ("n/a" if none)
+#   h_idle SECONDS               sleeps in the background, so that an
+#                                interrupt ends the script at once
+#   h_cpu_ns PID                 nanoseconds on the CPU, all the process's
+#                                threads summed (the scheduler's run times)
 #
 # Clean-up
 #   h_on_failure FUNCTION        run FUNCTION at exit when the script failed,
@@ -247,6 +251,16 @@ h_until() {
     (($(h_now_ms) > deadline)) && return 1
     sleep 0.05
   done
+}
+
+h_idle() {
+  h_spawn idle sleep "$1"
+  wait "$H_LAST_PID" || true
+  h_stop "$H_LAST_PID"
+}
+
+h_cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
 }
 
 h_median() {

@@ -168,18 +168,16 @@ ws_window_box() {
 
 # --- Captions --------------------------------------------------------------------
 
+# shellcheck disable=SC2120 # the window is optional
 ws_title() { ws_window_field .name "${1:-}"; }
 
-ws_wait_title() {
-  local want=$1 deadline
-  deadline=$(($(h_now_ms) + $(h_ms "${2:-5}")))
-  while :; do
-    WS_TITLE=$(ws_title)
-    [[ $WS_TITLE == "$want" ]] && return 0
-    (($(h_now_ms) > deadline)) && return 1
-    sleep 0.05
-  done
+# The title now is WANT; the title read stays in WS_TITLE.
+ws_title_is() {
+  WS_TITLE=$(ws_title)
+  [[ $WS_TITLE == "$1" ]]
 }
+
+ws_wait_title() { h_until "${2:-5}" ws_title_is "$1"; }
 
 ws_expect_title() {
   ws_wait_title "$@" && return 0

@@ -180,16 +180,13 @@ xs_activate() {
 # shellcheck disable=SC2120 # the window is optional
 xs_title() { xdotool getwindowname "${1:-$WIN}" 2>/dev/null; }
 
-xs_wait_title() {
-  local want=$1 deadline
-  deadline=$(($(h_now_ms) + $(h_ms "${2:-5}")))
-  while :; do
-    XS_TITLE=$(xs_title)
-    [[ $XS_TITLE == "$want" ]] && return 0
-    (($(h_now_ms) > deadline)) && return 1
-    sleep 0.05
-  done
+# The title now is WANT; the title read stays in XS_TITLE.
+xs_title_is() {
+  XS_TITLE=$(xs_title)
+  [[ $XS_TITLE == "$1" ]]
 }
+
+xs_wait_title() { h_until "${2:-5}" xs_title_is "$1"; }
 
 xs_expect_title() {
   xs_wait_title "$@" && return 0
