@@ -187,8 +187,15 @@ void MainWindow::ShowNumLockNote() {
       return key >= KeyPosition::kKeypadDivide && key <= KeyPosition::kKeypadPeriod;
     });
   }
-  painter_->SetColour(ControlId::kNumLockNote,
-                      numLockOff_ && keypad && !player4Computer_ ? kWarning : kNoteWhite);
+  const bool steeredHere = onlyPlayer_ == 0 || onlyPlayer_ == kMaxPlayers;
+  painter_->SetColour(ControlId::kNumLockNote, numLockOff_ && keypad && !player4Computer_ && steeredHere
+                                                   ? kWarning
+                                                   : kNoteWhite);
+}
+
+void MainWindow::SteerOnly(int player) {
+  onlyPlayer_ = player;
+  ShowNumLockNote();
 }
 
 void MainWindow::ScrollCredits() {

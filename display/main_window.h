@@ -141,6 +141,9 @@ class MainWindow final {
 
   // The legend says "Computer" in place of the keys of a computer player.
   void ShowSeats(const ComputerSeats& seats);
+  // In a networked game this keyboard steers this player alone (0: every
+  // player, as at one keyboard): NUM LOCK matters here only to player 4's.
+  void SteerOnly(int player);
 
   // Player 1..4 steers with these keys (up, left, down, right), and the
   // legend shows their names.
@@ -200,6 +203,7 @@ class MainWindow final {
   bool humming_ = false;
   bool numLockOff_ = false;
   bool player4Computer_ = false;
+  int onlyPlayer_ = 0;
 };
 
 }  // namespace zorbicle::display

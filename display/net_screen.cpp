@@ -57,6 +57,7 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   }
   if (!match_ && session_.State() == net::SessionState::kPlaying) {
     match_.emplace(session_.Setup());
+    window_.SteerOnly(net::PlayerOf(session_.Machine()));
     window_.ShowSeats(match_->Seats());
     if (hooks_.started) hooks_.started(session_.Setup());
   }
