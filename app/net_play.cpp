@@ -7,10 +7,16 @@ namespace zorbicle::app {
 
 void EnetPacketLink::Deliver(net::Session& session) {
   for (platform::LinkEvent& event : link_->Poll()) {
-    if (event.kind == platform::LinkEvent::Kind::kReceived) {
-      session.Receive(event.peer, event.bytes);
-    } else {
-      session.PeerGone(event.peer);
+    switch (event.kind) {
+      case platform::LinkEvent::Kind::kReceived:
+        session.Receive(event.peer, event.bytes);
+        break;
+      case platform::LinkEvent::Kind::kGone:
+        session.PeerGone(event.peer);
+        break;
+      case platform::LinkEvent::Kind::kStray:
+        session.StrayFrom(event.bytes);
+        break;
     }
   }
 }

@@ -115,6 +115,10 @@ void Session::Refused(PeerId from, const std::string& why) {
   }
 }
 
+void Session::StrayFrom(const std::string& sender) {
+  Notice("refused a packet from " + sender + ": not a packet of this game");
+}
+
 void Session::End(std::string message) {
   if (state_ == SessionState::kEnded) return;
   state_ = SessionState::kEnded;

@@ -95,6 +95,9 @@ class Session {
   // What the transport tells: bytes from a peer, a peer gone.
   void Receive(PeerId from, std::string_view bytes);
   void PeerGone(PeerId peer);
+  // A datagram from a sender with no link at all, dropped by the transport
+  // unread (told once per sender there): told here, changing nothing.
+  void StrayFrom(const std::string& sender);
 
   // The host: the gathering ends and the first tick begins. The machines in
   // now are the game's.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace zorbicle::platform {
 
@@ -24,6 +25,46 @@ bool StartEnet(std::string& error) {
   return started;
 }
 
+// A datagram from a machine this host has a link with (or is linking to),
+// for ENet to read and judge.
+bool FromALink(const ENetHost& host) {
+  for (std::size_t i = 0; i < host.peerCount; ++i) {
+    const ENetPeer& peer = host.peers[i];
+    if (peer.state != ENET_PEER_STATE_DISCONNECTED &&
+        peer.address.host == host.receivedAddress.host &&
+        peer.address.port == host.receivedAddress.port) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The shape of ENet's request to link: a header that names no peer yet,
+// then a whole connect command.
+bool IsLinkRequest(const enet_uint8* data, std::size_t length) {
+  if (length < 2) return false;
+  const unsigned header = static_cast<unsigned>(data[0]) << 8 | data[1];
+  if ((header & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+      (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+    return false;
+  }
+  const std::size_t command = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+  return length >= command + sizeof(ENetProtocolConnect) &&
+         (data[command] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+std::string AddressText(const ENetAddress& address) {
+  char text[INET_ADDRSTRLEN] = "?";
+  in_addr in{};
+  in.s_addr = address.host;
+  inet_ntop(AF_INET, &in, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(address.port);
+}
+
+// Senders of stray datagrams told so far, per host: a flood is told once
+// per sender, and no more than this many senders at all.
+constexpr std::size_t kStraySendersTold = 64;
+
 }  // namespace
 
 struct NetLink::State {
@@ -33,9 +74,39 @@ struct NetLink::State {
   bool connected = false;
   std::map<int, ENetPeer*> peers;  // a host's joiners by number
   int nextPeer = 1;
+  std::set<std::pair<enet_uint32, enet_uint16>> straySenders;
+  std::vector<LinkEvent> strays;  // to hand out with the next poll
+
+  // ENet hands every datagram here first; what is no part of a link is
+  // dropped and told, the rest ENet reads as usual.
+  static int Intercept(ENetHost* host, ENetEvent*) {
+    if (FromALink(*host) || IsLinkRequest(host->receivedData, host->receivedDataLength)) return 0;
+    State* state = Of(host);
+    const auto sender = std::make_pair(host->receivedAddress.host, host->receivedAddress.port);
+    if (state != nullptr && state->straySenders.size() < kStraySendersTold &&
+        state->straySenders.insert(sender).second) {
+      state->strays.push_back({LinkEvent::Kind::kStray, 0, AddressText(host->receivedAddress)});
+    }
+    return 1;
+  }
+  // The state of a host, for the interception, which is handed the host alone.
+  static std::map<const ENetHost*, State*>& Registry() {
+    static std::map<const ENetHost*, State*> registry;
+    return registry;
+  }
+  static State* Of(const ENetHost* host) {
+    const auto found = Registry().find(host);
+    return found == Registry().end() ? nullptr : found->second;
+  }
+  void Watch() {
+    Registry()[host] = this;
+    host->intercept = &State::Intercept;
+  }
 
   ~State() {
-    if (host != nullptr) enet_host_destroy(host);
+    if (host == nullptr) return;
+    Registry().erase(host);
+    enet_host_destroy(host);
   }
 
   ENetPeer* PeerOf(int peer) const {
@@ -60,6 +131,7 @@ std::unique_ptr<NetLink> NetLink::Listen(std::uint16_t port, int peers, std::str
     error = "cannot listen on port " + std::to_string(port) + " (in use?)";
     return nullptr;
   }
+  state->Watch();
   const std::uint16_t opened = state->host->address.port;
   return std::unique_ptr<NetLink>(new NetLink(std::move(state), opened));
 }
@@ -80,6 +152,7 @@ std::unique_ptr<NetLink> NetLink::Connect(const std::string& host, std::uint16_t
     return nullptr;
   }
   address.port = port;
+  state->Watch();
   state->server = enet_host_connect(state->host, &address, kChannels, 0);
   if (state->server == nullptr) {
     error = "cannot connect to " + host;
@@ -91,7 +164,12 @@ std::unique_ptr<NetLink> NetLink::Connect(const std::string& host, std::uint16_t
 std::vector<LinkEvent> NetLink::Poll() {
   std::vector<LinkEvent> events;
   ENetEvent event;
+  const auto takeStrays = [&] {
+    for (LinkEvent& stray : state_->strays) events.push_back(std::move(stray));
+    state_->strays.clear();
+  };
   while (enet_host_service(state_->host, &event, 0) > 0) {
+    takeStrays();
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         // The game sends little and repeats itself: ENet is not to drop
@@ -132,6 +210,7 @@ std::vector<LinkEvent> NetLink::Poll() {
         break;
     }
   }
+  takeStrays();
   return events;
 }
 

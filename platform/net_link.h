@@ -16,7 +16,10 @@
 namespace zorbicle::platform {
 
 struct LinkEvent {
-  enum class Kind { kReceived, kGone };
+  // kStray: a datagram that is no part of any link (neither from a machine
+  // linked nor a well-formed request to link), dropped unread; bytes then
+  // says where it came from, "ADDRESS:PORT", told once per sender.
+  enum class Kind { kReceived, kGone, kStray };
   Kind kind = Kind::kReceived;
   int peer = 0;
   std::string bytes;

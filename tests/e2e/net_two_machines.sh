@@ -8,6 +8,8 @@
 #
 #   net_two_machines.sh path/to/zorbicle [direct|relay|joiner_killed|four]
 #
+# In the first round of the direct game a stranger floods the host with raw
+# datagrams: the host says so once and plays on.
 # With "relay", the joiner reaches the host through a UDP relay that delays
 # packets 50 ms +- 20 ms, drops 2 %, duplicates 2 % and so reorders them.
 # With "joiner_killed", the joiner is killed in the first round: its player
@@ -113,6 +115,21 @@ if [[ $MODE == joiner_killed ]]; then
   h_until 10 bash -c "! kill -0 $HOST_PID 2>/dev/null" || h_fail "the host did not exit"
   h_log "$(grep network: "$H_TMP/host.err")"
   h_finish
+fi
+
+if [[ $MODE == direct ]]; then
+  h_log "a stranger floods the host with raw datagrams: told once, the round goes on"
+  python3 - "$HOST_PORT" <<'FLOOD'
+import os, socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+for n in range(300):
+    s.sendto(os.urandom(n % 200 + 1), ("127.0.0.1", int(sys.argv[1])))
+FLOOD
+  h_until 3 grep -q "refused a packet from 127.0.0.1:[0-9]*: not a packet of this game" "$H_TMP/host.err" ||
+    h_fail "the host told nothing of the stranger's datagrams: $(cat "$H_TMP/host.err")"
+  (($(grep -c "not a packet of this game" "$H_TMP/host.err") == 1)) ||
+    h_fail "the flood was told more than once: $(grep -c "not a packet of this game" "$H_TMP/host.err") lines"
+  title_starts "$HOST_WIN" "Zorbicle - Playing" || h_fail "the host's round stopped: $(title_of "$HOST_WIN")"
 fi
 
 # Each steers its own player: player 2 down and left, player 3 up, player 1 down.
