@@ -65,6 +65,7 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   WindowUpdate update;
   const net::Session::Ran ran = [&](const GameTick& people, const MatchReport& report) {
     if (hooks_.listener) hooks_.listener(people, *match_, report);
+    prediction_.Ran(session_.TicksRun() + 1, session_.LastFrameRun());
     const TickLog& log = match_->TheGame().Log();
     if (log.paused) {
       const std::vector<int> pausing = session_.MachinesHolding(vk::kP);
@@ -75,14 +76,22 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
       pausedBy_.clear();
     }
     if (report.seatsChanged) window_.ShowSeats(match_->Seats());
-    window_.ScrollCredits();
-    const std::string caption = Caption();
-    shownNote_ = noteTicks_ > 0 ? note_ : std::string();
-    Append(update,
-           window_.Show(match_->TheGame(), false, &caption, noteTicks_ > 0 ? &note_ : nullptr));
   };
   session_.Step({read.tick.events, read.tick.keys}, match_ ? &*match_ : nullptr, ran);
   link_.Send(session_.TakeOutgoing());
+  if (match_) {
+    // What is shown runs ahead of the agreed game: this machine's keys at
+    // once, the others' as their parts come in.
+    const net::Prediction::Change change = prediction_.Update(*match_, session_);
+    if (change != net::Prediction::Change::kNone) {
+      window_.ScrollCredits();
+      const std::string caption = Caption();
+      shownNote_ = noteTicks_ > 0 ? note_ : std::string();
+      Append(update, window_.Show(prediction_.Shown()->TheGame(),
+                                  change == net::Prediction::Change::kWhole, &caption,
+                                  noteTicks_ > 0 ? &note_ : nullptr));
+    }
+  }
 
   for (const std::string& line : session_.TakeNotices()) {
     note_ = line;
@@ -106,7 +115,8 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
       game.LoadPlayerColours();
       return game;
     }();
-    Append(update, window_.Show(match_ ? match_->TheGame() : kNoGame, true, &caption,
+    const Match* shown = prediction_.Shown();
+    Append(update, window_.Show(shown ? shown->TheGame() : kNoGame, true, &caption,
                                 noteTicks_ > 0 ? &note_ : nullptr));
   }
   shownNote_ = note;
@@ -140,10 +150,11 @@ std::string NetScreen::Caption() const {
     case net::SessionState::kPlaying:
       break;
   }
-  if (!match_) return "Zorbicle";
+  const Match* shown = prediction_.Shown();
+  if (!shown) return "Zorbicle";
   // A wait longer than a tick is said, so that nobody takes it for a hang.
   const std::string waiting = session_.StalledFor() >= 2 ? " - waiting for the other machines" : "";
-  return match_->TheGame().Texts().Caption + " - " + player + pausedBy_ + waiting;
+  return shown->TheGame().Texts().Caption + " - " + player + pausedBy_ + waiting;
 }
 
 }  // namespace zorbicle::display

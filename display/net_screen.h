@@ -1,6 +1,7 @@
 // The game played over the network: like the game played at one keyboard,
 // but each tick runs when every machine's part of it is in, through the
-// lockstep session, and the window says how the network game stands in the
+// lockstep session; the window shows it ahead of that, this machine's own
+// keys taken at once (net/prediction.h), and says how the network game stands in the
 // caption (hosting, joining, waiting) and, in one line over the arena, who
 // came, who left and why the game ended.
 //
@@ -23,6 +24,7 @@
 #include "display/screen.h"
 #include "engine/match.h"
 #include "net/lockstep.h"
+#include "net/prediction.h"
 
 namespace zorbicle::display {
 
@@ -55,7 +57,11 @@ class NetScreen final : public Screen {
   void Leave();
 
   const net::Session& Session() const { return session_; }
+  // The game as every machine agreed it, tick by tick.
   const Match* TheMatch() const { return match_ ? &*match_ : nullptr; }
+  // The game on the screen: the agreed one carried on through the ticks
+  // this machine has given its part of.
+  const Match* ShownMatch() const { return prediction_.Shown(); }
 
  private:
   std::string Caption() const;
@@ -67,6 +73,7 @@ class NetScreen final : public Screen {
   PacketLink& link_;
   NetHooks hooks_;
   std::optional<Match> match_;
+  net::Prediction prediction_;
   bool armed_ = false;
   bool messageShown_ = false;
   std::string note_;

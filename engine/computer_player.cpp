@@ -73,6 +73,14 @@ constexpr int kEasyMostWarning = 3;  // it sees a wall coming at most this many 
 
 struct ComputerPlayer::Mind {
   explicit Mind(std::uint64_t seed) : random(seed), lookahead(analyser) {}
+  // Everything a decision depends on is copied; the look ahead thinks with
+  // the copy's own analyser.
+  Mind(const Mind& other)
+      : random(other.random),
+        analyser(other.analyser),
+        lookahead(other.lookahead, analyser),
+        warning(other.warning) {}
+  Mind& operator=(const Mind&) = delete;
 
   Heading Easy(const ai::Position& position, int me);
 
@@ -93,6 +101,14 @@ ComputerPlayer::ComputerPlayer(int player, Skill skill, std::uint64_t seed)
 ComputerPlayer::~ComputerPlayer() = default;
 ComputerPlayer::ComputerPlayer(ComputerPlayer&&) noexcept = default;
 ComputerPlayer& ComputerPlayer::operator=(ComputerPlayer&&) noexcept = default;
+
+ComputerPlayer::ComputerPlayer(const ComputerPlayer& other)
+    : player_(other.player_), skill_(other.skill_), mind_(std::make_unique<Mind>(*other.mind_)) {}
+
+ComputerPlayer& ComputerPlayer::operator=(const ComputerPlayer& other) {
+  if (this != &other) *this = ComputerPlayer(other);
+  return *this;
+}
 
 void ComputerPlayer::Reset() {
   mind_->lookahead.Forget();

@@ -36,6 +36,10 @@ class ComputerPlayer {
   ~ComputerPlayer();
   ComputerPlayer(ComputerPlayer&&) noexcept;
   ComputerPlayer& operator=(ComputerPlayer&&) noexcept;
+  // A copy decides exactly as this one would, from here on: a game shown
+  // ahead of its agreed ticks plays its computer players from copies.
+  ComputerPlayer(const ComputerPlayer& other);
+  ComputerPlayer& operator=(const ComputerPlayer& other);
 
   // The heading to ask for now, to be queued before the next tick so that the
   // tick's steering takes it; nothing when the present heading is the one

@@ -112,7 +112,7 @@ void Lookahead::TakeBack(std::size_t mark) {
 }
 
 bool Lookahead::OverBudget() {
-  if (mayStop_ && analyser_.Work() + played_ > workLimit_) stopped_ = true;
+  if (mayStop_ && analyser_->Work() + played_ > workLimit_) stopped_ = true;
   return stopped_;
 }
 
@@ -151,7 +151,7 @@ int Lookahead::Evaluate() {
     if (pos.alive[At(p)]) heads[At(count++)] = pos.head[At(p)];
   }
   const Territory territory =
-      analyser_.SplitTerritory(pos.board, std::span<const Cell>(heads.data(), At(count)));
+      analyser_->SplitTerritory(pos.board, std::span<const Cell>(heads.data(), At(count)));
   const int mine = slot[At(me_)];
   bool sealed = true;
   for (int p = 0; p < pos.playerCount; ++p) {
@@ -162,16 +162,16 @@ int Lookahead::Evaluate() {
     for (int p = 0; p < pos.playerCount; ++p) {
       if (p != me_ && slot[At(p)] >= 0) {
         theirs =
-            std::max(theirs, analyser_.TerritoryWorth(pos.board, pos.head[At(p)], slot[At(p)]));
+            std::max(theirs, analyser_->TerritoryWorth(pos.board, pos.head[At(p)], slot[At(p)]));
       }
     }
-    return analyser_.TerritoryWorth(pos.board, pos.head[At(me_)], mine) - theirs;
+    return analyser_->TerritoryWorth(pos.board, pos.head[At(me_)], mine) - theirs;
   }
   if (!sealed) {
     for (int p = 0; p < pos.playerCount; ++p) {
       if (p != me_ && slot[At(p)] >= 0) theirs = std::max(theirs, territory.cells[At(slot[At(p)])]);
     }
-    const int ours = count > 2 ? analyser_.UsableTerritory(pos.board, pos.head[At(me_)], mine)
+    const int ours = count > 2 ? analyser_->UsableTerritory(pos.board, pos.head[At(me_)], mine)
                                : territory.cells[At(mine)];
     return ours - theirs;
   }
@@ -187,9 +187,9 @@ int Lookahead::Evaluate() {
       }
     }
     theirs = std::max(theirs, fighting ? territory.cells[At(s)]
-                                       : analyser_.UsableSpace(pos.board, pos.head[At(p)]));
+                                       : analyser_->UsableSpace(pos.board, pos.head[At(p)]));
   }
-  const int lead = analyser_.UsableSpace(pos.board, pos.head[At(me_)]) - theirs;
+  const int lead = analyser_->UsableSpace(pos.board, pos.head[At(me_)]) - theirs;
   return (lead + (lead > 0   ? kSealedBonus
                   : lead < 0 ? -kSealedBonus
                              : 0)) *
@@ -274,7 +274,7 @@ int Lookahead::RivalsTurn(Heading ours, int depth, int ply, int alpha, int beta)
 int Lookahead::Alone(int depth) {
   if (depth == 0) {
     if (OverBudget()) return 0;
-    return analyser_.UsableSpace(position_.board, position_.head[At(me_)]);
+    return analyser_->UsableSpace(position_.board, position_.head[At(me_)]);
   }
   Moves moves;
   const int count = MovesOf(me_, moves);
@@ -393,7 +393,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   stopped_ = false;
   mayStop_ = false;
   played_ = 0;
-  workLimit_ = analyser_.Work() + limits.budget;
+  workLimit_ = analyser_->Work() + limits.budget;
   usableGround_ = limits.usableGround;
   rival_ = {};
 
@@ -406,7 +406,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     if (position_.alive[At(p)]) heads[At(count++)] = position_.head[At(p)];
   }
   const Territory territory =
-      analyser_.SplitTerritory(position_.board, std::span<const Cell>(heads.data(), At(count)));
+      analyser_->SplitTerritory(position_.board, std::span<const Cell>(heads.data(), At(count)));
   std::array<std::pair<int, int>, kMaxPlayers> near{};  // (distance, player)
   int nearCount = 0;
   bool alone = true;

@@ -64,7 +64,11 @@ struct Choice {
 
 class Lookahead {
  public:
-  explicit Lookahead(SpaceAnalyser& analyser) : analyser_(analyser) {}
+  explicit Lookahead(SpaceAnalyser& analyser) : analyser_(&analyser) {}
+  // A copy remembers what this one does and thinks with `analyser`.
+  Lookahead(const Lookahead& other, SpaceAnalyser& analyser) : Lookahead(other) {
+    analyser_ = &analyser;
+  }
 
   // Best headings for player index `me` (player number - 1), which must be
   // alive in `position`. Never a reversal; a doomed head gets its present
@@ -106,7 +110,7 @@ class Lookahead {
   Choice ChooseAlone(const SearchLimits& limits);
   Choice ChooseAgainstRivals(const SearchLimits& limits);
 
-  SpaceAnalyser& analyser_;
+  SpaceAnalyser* analyser_;
   Position position_;
   bool usableGround_ = false;
   int me_ = 0;

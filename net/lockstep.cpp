@@ -509,6 +509,16 @@ int Session::Step(const LocalInput& input, Match* match, const Ran& ran) {
   return ticksRun;
 }
 
+Frame Session::KnownFrame(std::uint32_t tick) const {
+  if (const Frame* frame = FrameFor(tick)) return *frame;
+  Frame known;
+  known.parts.resize(static_cast<std::size_t>(Machines()));
+  if (const auto own = ownAhead_.find(tick); own != ownAhead_.end()) {
+    known.parts[static_cast<std::size_t>(machine_)] = own->second;
+  }
+  return known;
+}
+
 std::vector<int> Session::MachinesHolding(int keyCode) const {
   std::vector<int> holding;
   for (std::size_t m = 0; m < lastRun_.parts.size(); ++m) {
@@ -544,8 +554,10 @@ void Session::RunTick(Match& match, const Ran& ran) {
     theirHashes_.erase(theirs);
     TakeHash(told);
   }
+  ownAhead_.erase(nextRun_);
   // This machine's part of a tick a few ahead, from what it did meanwhile.
   Part own = OwnPart(machine_, std::exchange(gathered_, {}));
+  if (own != Part{}) ownAhead_.emplace(ownNext_, own);
   if (host_) {
     members_[0].parts.emplace(ownNext_, std::move(own));
   } else {

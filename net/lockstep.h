@@ -131,6 +131,15 @@ class Session {
   // 50 ms ticks in a row with no game tick run: waiting for another machine.
   int StalledFor() const { return stalledFor_; }
 
+  // What this machine knows of the ticks still to run, for showing them
+  // before every part is in: the last tick it has put its own part
+  // together for, and a tick's frame as far as it is known: the frame
+  // itself once it is in, else this machine's own part and nobody else's.
+  std::uint32_t LastOwnTick() const { return ownNext_ - 1; }
+  Frame KnownFrame(std::uint32_t tick) const;
+  // The frame of the tick run last.
+  const Frame& LastFrameRun() const { return lastRun_; }
+
  private:
   // What the host knows of one machine, its own included (machine 0).
   struct Member {
@@ -190,6 +199,7 @@ class Session {
   // This machine's own parts not yet acknowledged, from ownBase_ on.
   std::deque<Part> ownParts_;
   std::map<std::uint32_t, int> madeAt_;  // the step each own part was put together
+  std::map<std::uint32_t, Part> ownAhead_;  // own parts of the ticks not run yet
   std::uint32_t ownBase_ = 1;
   std::uint32_t ownNext_ = 1;               // the tick the next own part is for
   LocalInput gathered_;                     // since the last own part

@@ -495,6 +495,12 @@ TEST_F(MainWindowTest, TheNumLockNoteWarnsWhileTheKeypadWouldSteerPlayerThree) {
   EXPECT_EQ(note(), white);
   Tick({KeyEvent{K::kF8}});
   EXPECT_NE(note(), white);
+  // Over the network this keyboard steers one player: the keypad matters
+  // only on player 4's machine.
+  form_->SteerOnly(2);
+  EXPECT_EQ(note(), white);
+  form_->SteerOnly(4);
+  EXPECT_NE(note(), white);
   now_.numLock = true;
   Tick();
   EXPECT_EQ(note(), white);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -174,6 +175,41 @@ TEST_F(NetScreenTest, AMachineLeavingIsToldOverTheArenaAndTheGameGoesOn) {
   EXPECT_TRUE(host_.form->Painter().Visible(ControlId::kResult));
   EXPECT_TRUE(host_.screen->TheMatch()->Seats().IsComputer(2));
   EXPECT_GE(Ticks(host_), before + 8);
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// A turn on this keyboard shows at the next tick, before the machines have
+// agreed on it; the other machine's turn shows once its part is in, the
+// ticks since played again; and once the round is over both windows show the
+// same arena, pixel for pixel.
+TEST_F(NetScreenTest, OwnTurnsShowAtOnceAndBothArenasEndAlike) {
+  StartRound();
+  const auto heading = [](const Match* match, int player) {
+    return match->TheGame().Model().Players(player).Direction;
+  };
+  Tick({}, {KeyEvent{K::kK}});  // player 2 down
+  EXPECT_EQ(heading(joiner_.screen->ShownMatch(), 2), kDown);
+  EXPECT_NE(heading(joiner_.screen->TheMatch(), 2), kDown)
+      << "the machines agreed at once: nothing to show ahead of them";
+  Tick({KeyEvent{K::kS}}, {});  // player 1 down
+  EXPECT_EQ(heading(host_.screen->ShownMatch(), 1), kDown);
+  for (int i = 0; i < 8; ++i) Tick();
+  EXPECT_EQ(heading(joiner_.screen->ShownMatch(), 1), kDown) << "the host's turn never showed";
+  for (int i = 0; i < 300 && joiner_.screen->TheMatch()->TheGame().State() != GameState::Idle; ++i)
+    Tick();
+  for (int i = 0; i < 8; ++i) Tick();
+  ASSERT_EQ(host_.screen->TheMatch()->TheGame().State(), GameState::Idle);
+  EXPECT_EQ(host_.screen->ShownMatch()->TheGame().Texts().Score,
+            host_.screen->TheMatch()->TheGame().Texts().Score);
+  EXPECT_TRUE(SamePixels(host_.form->Canvas().Pixels(), joiner_.form->Canvas().Pixels()))
+      << "the two arenas differ";
 }
 
 }  // namespace

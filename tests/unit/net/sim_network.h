@@ -13,6 +13,7 @@
 
 #include "engine/transcript.h"
 #include "net/lockstep.h"
+#include "net/prediction.h"
 
 namespace zorbicle::test {
 
@@ -31,6 +32,7 @@ struct SimMachine {
   std::unique_ptr<Transcript> transcript;
   std::vector<GameTick> recorded;  // what its recording would hold
   std::vector<std::string> notices;
+  net::Prediction prediction;  // what its screen shows
   bool running = true;  // false: the machine is gone, without a word
   int steps = 0;
 };
@@ -76,10 +78,12 @@ class SimNetwork {
         machine.transcript = std::make_unique<Transcript>(machine.told);
       }
       session.Step(inputOf(m, now_), machine.match.get(),
-                   [&machine](const GameTick& tick, const MatchReport& report) {
+                   [&machine, &session](const GameTick& tick, const MatchReport& report) {
                      machine.recorded.push_back(tick);
                      machine.transcript->Ticked(*machine.match, report);
+                     machine.prediction.Ran(session.TicksRun() + 1, session.LastFrameRun());
                    });
+      if (machine.match) machine.prediction.Update(*machine.match, session);
       ++machine.steps;
       for (std::string& line : session.TakeNotices()) machine.notices.push_back(std::move(line));
       for (net::Outgoing& out : session.TakeOutgoing()) Post(m, std::move(out));
