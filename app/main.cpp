@@ -44,7 +44,8 @@ zorbicle::MatchSetup Merge(zorbicle::app::Options& options,
 
 // What the network cost and how it went, once the game is over: the bytes
 // sent each other machine a second (the transport's own included), the
-// longest wait for another machine, the most ticks from a key to its tick.
+// longest wait for another machine, the most ticks from a key to the screen
+// and to its tick agreed by every machine.
 void TellNetworkFigures(const zorbicle::net::Session& session, std::uint64_t bytesSent,
                         std::chrono::steady_clock::time_point since) {
   const double seconds =
@@ -56,7 +57,8 @@ void TellNetworkFigures(const zorbicle::net::Session& session, std::uint64_t byt
             << static_cast<long long>(bytesSent / others / std::max(seconds, 1.0))
             << " bytes/s to each other machine, " << session.TicksRun() << " ticks, longest stall "
             << stats.longestStall << " ticks, " << stats.stalls
-            << " ticks stalled, turn to screen at most " << stats.longestDelay
+            << " ticks stalled, own turns on screen within " << stats.longestOwnShown
+            << " ticks, agreed by every machine within " << stats.longestDelay
             << " ticks, input delay " << session.InputDelay() << " ticks\n";
 }
 

@@ -484,6 +484,7 @@ int Session::Step(const LocalInput& input, Match* match, const Ran& ran) {
   }
   int ticksRun = 0;
   if (state_ == SessionState::kPlaying) {
+    if (!gatheredSince_ && OwnPart(machine_, input) != Part{}) gatheredSince_ = step_;
     gathered_.events.insert(gathered_.events.end(), input.events.begin(), input.events.end());
     gathered_.keys = PolledKeys::FromBits(
         static_cast<PolledKeys::Bits>(gathered_.keys.AsBits() | input.keys.AsBits()));
@@ -558,6 +559,12 @@ void Session::RunTick(Match& match, const Ran& ran) {
   // This machine's part of a tick a few ahead, from what it did meanwhile.
   Part own = OwnPart(machine_, std::exchange(gathered_, {}));
   if (own != Part{}) ownAhead_.emplace(ownNext_, own);
+  if (gatheredSince_) {
+    // A key comes in between two steps and shows after the step that
+    // takes it: a tick at the least.
+    stats_.longestOwnShown = std::max(stats_.longestOwnShown, step_ - *gatheredSince_ + 1);
+    gatheredSince_.reset();
+  }
   if (host_) {
     members_[0].parts.emplace(ownNext_, std::move(own));
   } else {

@@ -68,6 +68,9 @@ struct SessionStats {
   int longestStall = 0;  // the most 50 ms ticks in a row with no game tick run
   int stalls = 0;        // ticks with no game tick run while playing
   int longestDelay = 0;  // the most ticks from a part put together to its tick run here
+  // The most ticks from a key on this machine to the screen showing it (its
+  // part put together: the screen shows the game ahead of the agreed ticks).
+  int longestOwnShown = 0;
 };
 
 // The player a machine steers: the host 1, joiners 2, 3, 4 in the order they
@@ -203,6 +206,7 @@ class Session {
   std::uint32_t ownBase_ = 1;
   std::uint32_t ownNext_ = 1;               // the tick the next own part is for
   LocalInput gathered_;                     // since the last own part
+  std::optional<int> gatheredSince_;        // the step its first key came in
   std::uint32_t framesHeld_ = 0;            // a joiner: every frame up to here is in
   std::optional<std::uint32_t> hostEnded_;  // the host left after this tick
   int hostLastHeard_ = 0;

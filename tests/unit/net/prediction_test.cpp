@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "engine/keys.h"
 #include "engine/steering.h"
@@ -28,7 +29,7 @@ struct RoughCase {
   const char* name;
   int machines;
   int players;       // those with no machine of their own play from the computer
-  LinkQuality link;  // in ticks: 2 +- 1 each way is a round trip of 150 to 300 ms
+  LinkQuality link;  // in 50 ms ticks each way
 };
 
 class WhatEachMachineShows : public testing::TestWithParam<RoughCase> {};
@@ -63,6 +64,37 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
     return input;
   };
 
+  // A turn given on one machine, until every other machine shows it.
+  struct Travelling {
+    int machine, step;
+    std::uint32_t tick;
+    TickEvent key;
+    std::vector<bool> shown;
+  };
+  std::vector<Travelling> travelling;
+  int farthest = 0;
+  long long sum = 0, count = 0;
+  const auto shownElsewhere = [&](int step) {
+    for (Travelling& turn : travelling) {
+      for (int n = 0; n < c.machines; ++n) {
+        if (turn.shown[static_cast<std::size_t>(n)]) continue;
+        const net::Session& there = net.SessionOf(n);
+        const net::Frame known = there.KnownFrame(turn.tick);
+        const auto& events = known.parts[static_cast<std::size_t>(turn.machine)].events;
+        const bool in = there.TicksRun() >= turn.tick ||
+                        std::find(events.begin(), events.end(), turn.key) != events.end();
+        if (!in || net.Machine(n).prediction.ShownTick() < turn.tick) continue;
+        turn.shown[static_cast<std::size_t>(n)] = true;
+        farthest = std::max(farthest, step - turn.step + 1);
+        sum += step - turn.step + 1;
+        ++count;
+      }
+    }
+    std::erase_if(travelling, [](const Travelling& turn) {
+      return std::all_of(turn.shown.begin(), turn.shown.end(), [](bool b) { return b; });
+    });
+  };
+
   int ownTurns = 0, shownAtOnce = 0;
   for (int step = 0; step < 1200; ++step) {
     std::vector<std::uint32_t> before;
@@ -82,10 +114,18 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
         const std::vector<TickEvent>& events = known.parts[static_cast<std::size_t>(m)].events;
         if (std::find(events.begin(), events.end(), given.events.front()) == events.end()) continue;
         if (net.Machine(m).prediction.ShownTick() >= tick) ++shownAtOnce;
+        std::vector<bool> shown(static_cast<std::size_t>(c.machines), false);
+        shown[static_cast<std::size_t>(m)] = true;
+        travelling.push_back({m, step, tick, given.events.front(), std::move(shown)});
         break;
       }
     }
+    shownElsewhere(step);
   }
+  // What the closing figures quote: ticks from a key to another machine's screen.
+  std::cout << c.name << ": a turn shows on its own screen at the next tick, on the others' after "
+            << (count > 0 ? static_cast<double>(sum) / static_cast<double>(count) : 0.0)
+            << " ticks on average, at most " << farthest << "\n";
   EXPECT_GT(ownTurns, 300);
   EXPECT_EQ(shownAtOnce, ownTurns) << "a turn on this keyboard did not show at the next tick";
 
@@ -111,8 +151,9 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rough, WhatEachMachineShows,
-                         testing::Values(RoughCase{"two", 2, 2, {2, 1, 0.02, 0.05}},
-                                         RoughCase{"four", 4, 4, {2, 1, 0.02, 0.05}},
+                         testing::Values(RoughCase{"two_near", 2, 2, {0, 0, 0.02, 0.05}},
+                                         RoughCase{"two_rtt_100_to_200_ms", 2, 2, {1, 1, 0.02, 0.05}},
+                                         RoughCase{"four_rtt_200_to_300_ms", 4, 4, {2, 1, 0.02, 0.05}},
                                          RoughCase{"three_and_the_computer", 3, 4, {2, 1, 0.02, 0.05}}),
                          [](const testing::TestParamInfo<RoughCase>& info) {
                            return std::string(info.param.name);
