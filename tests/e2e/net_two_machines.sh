@@ -11,7 +11,8 @@
 # In the first round of the direct game a stranger floods the host with raw
 # datagrams: the host says so once and plays on.
 # With "relay", the joiner reaches the host through a UDP relay that delays
-# packets 50 ms +- 20 ms, drops 2 %, duplicates 2 % and so reorders them.
+# packets 50 ms +- 20 ms each way (RELAY_MS and RELAY_JITTER_MS change that),
+# drops 2 %, duplicates 2 % and so reorders them.
 # With "joiner_killed", the joiner is killed in the first round: its player
 # goes to the computer on the host within a second and the round ends there.
 # With "four", three joiners: a 4-player game on four machines.
@@ -63,7 +64,7 @@ expect_title "$HOST_WIN" "Zorbicle - hosting on"
 
 if [[ $MODE == relay ]]; then
   JOIN_PORT=$(free_port)
-  h_spawn relay python3 "$HERE/udp_relay.py" "$JOIN_PORT" "$HOST_PORT" 50 20 0.02 0.02 7
+  h_spawn relay python3 "$HERE/udp_relay.py" "$JOIN_PORT" "$HOST_PORT" "${RELAY_MS:-50}" "${RELAY_JITTER_MS:-20}" 0.02 0.02 7
   RELAY_PID=$H_LAST_PID
   sleep 0.5
 fi
@@ -161,6 +162,13 @@ done
 [[ -n ${RELAY_PID:-} ]] && { h_stop "$RELAY_PID"; h_log "$(cat "$H_TMP/relay.out")"; }
 
 h_log "host: $(grep network: "$H_TMP/host.err")"
+# A turn shows on its own screen within two ticks of the key, however far
+# the others are.
+for err in "$H_TMP"/host.err "$H_TMP"/joiner*.err; do
+  [[ $(grep network: "$err") =~ own\ turns\ on\ screen\ within\ ([0-9]+)\ ticks ]] ||
+    h_fail "$(basename "$err" .err) told no turn-to-screen figure"
+  ((BASH_REMATCH[1] <= 2)) || h_fail "$(basename "$err" .err): own turns took ${BASH_REMATCH[1]} ticks to show"
+done
 host_told=$(grep -v '^zorbicle:' "$H_TMP/host.out")
 grep -q "round 2 starts, $PLAYERS players" <<<"$host_told" || h_fail "the host told no second round: $host_told"
 for ((j = 1; j <= JOINERS; j++)); do
