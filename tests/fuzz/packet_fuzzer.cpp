@@ -13,6 +13,7 @@
 #include "engine/match.h"
 #include "net/lockstep.h"
 #include "net/packet.h"
+#include "net/prediction.h"
 #include "net/state_hash.h"
 
 namespace {
@@ -32,12 +33,20 @@ struct Pair {
   net::Session joiner = net::Session::Join(kCode);
   Match hostMatch{MatchSetup{7}};
   std::optional<Match> joinerMatch;
+  net::Prediction hostShows, joinerShows;  // what the screens show, ahead of the agreed ticks
 
   void Step() {
-    host.Step({}, &hostMatch);
+    host.Step({}, &hostMatch, [this](const GameTick&, const MatchReport&) {
+      hostShows.Ran(host.TicksRun() + 1, host.LastFrameRun());
+    });
+    hostShows.Update(hostMatch, host);
     if (!joinerMatch && joiner.State() == net::SessionState::kPlaying)
       joinerMatch.emplace(joiner.Setup());
-    joiner.Step({}, joinerMatch ? &*joinerMatch : nullptr);
+    joiner.Step({}, joinerMatch ? &*joinerMatch : nullptr,
+                [this](const GameTick&, const MatchReport&) {
+                  joinerShows.Ran(joiner.TicksRun() + 1, joiner.LastFrameRun());
+                });
+    if (joinerMatch) joinerShows.Update(*joinerMatch, joiner);
     for (const net::Outgoing& out : host.TakeOutgoing()) joiner.Receive(0, out.bytes);
     for (const net::Outgoing& out : joiner.TakeOutgoing()) host.Receive(1, out.bytes);
     host.TakeNotices();
