@@ -37,8 +37,9 @@ a trail across the arena, and outlast the others.
   --replay FILE    play a recording back; with --transcript, as text only
   --transcript     print what happens (rounds, deaths, scores), a line each
   --seed N         the computer players' chance (default: a new one each run)
-  -h, --help       show this help and exit
-  -v, --version    show the version and exit
+  --host [PORT]    host a game over the network (UDP port 47131 unless given)
+  --join HOST[:PORT] CODE  join it from another machine with the host's code
+  -h, --help       show this help and exit;  -v, --version  show the version
 An option's value may follow it as the next word or after '='.
 
 Keys: F2, F3, F4 new game for 2, 3 or 4 players; SPACE next round or resume;
@@ -164,6 +165,14 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
 // --join's two words: HOST[:PORT] and the join code.
 bool ParseJoin(std::string_view where, std::string_view code, Options& options,
                std::string& error) {
+  // Debian's network library for the game speaks IPv4 alone: an IPv6
+  // address would only fail later as an unknown host.
+  if (where.starts_with('[') || where.find(':') != where.rfind(':')) {
+    error = Join({"--join: '", where,
+                  "' is an IPv6 address, and network play reaches IPv4 addresses only: give the "
+                  "host's IPv4 address or a name that has one"});
+    return false;
+  }
   const std::size_t colon = where.rfind(':');
   options.joinHost = std::string(where.substr(0, colon));
   options.joinPort = kDefaultPort;

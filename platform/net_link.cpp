@@ -148,7 +148,7 @@ std::unique_ptr<NetLink> NetLink::Connect(const std::string& host, std::uint16_t
   }
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) {
-    error = "cannot find the host '" + host + "'";
+    error = "cannot find the host '" + host + "' (or it has no IPv4 address)";
     return nullptr;
   }
   address.port = port;

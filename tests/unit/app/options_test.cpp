@@ -183,7 +183,8 @@ TEST(CommandLine, HelpNamesEveryOptionOnOneScreen) {
     EXPECT_EQ(line.err, "");
     EXPECT_TRUE(line.out.starts_with("Usage: zorbicle ")) << line.out;
     for (const char* option : {"--computer LIST", "--skill SKILL", "--scale N", "--fullscreen",
-                               "--sound", "-h, --help", "-v, --version"}) {
+                               "--sound", "--host [PORT]", "--join HOST[:PORT] CODE", "-h, --help",
+                               "-v, --version"}) {
       EXPECT_NE(line.out.find(option), std::string::npos) << option;
     }
     // Every key of the game, the steering keys and where to read more.
@@ -266,6 +267,8 @@ TEST(CommandLine, NetworkPlay) {
       {{"--join", "example.org", "12345a"}, "'12345a'"},
       {{"--join", ":5000", "123456"}, "the host's name or address is missing"},
       {{"--join", "example.org:x", "123456"}, "--join: 'x' is no port"},
+      {{"--join", "::1", "123456"}, "'::1' is an IPv6 address"},
+      {{"--join", "[fe80::1]:5000", "123456"}, "reaches IPv4 addresses only"},
       {{"--host", "--join", "a", "123456"}, "--host and --join cannot go together"},
       {{"--host", "--replay", "f"}, "--replay plays alone"},
   };
