@@ -65,7 +65,9 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   WindowUpdate update;
   const net::Session::Ran ran = [&](const GameTick& people, const MatchReport& report) {
     if (hooks_.listener) hooks_.listener(people, *match_, report);
-    prediction_.Ran(session_.TicksRun() + 1, session_.LastFrameRun());
+    // What the screen did not show for this tick comes with the agreed one.
+    if (prediction_.Ran(session_.TicksRun() + 1, session_.LastFrameRun(), *match_))
+      window_.PlaySounds(match_->TheGame());
     const TickLog& log = match_->TheGame().Log();
     if (log.paused) {
       const std::vector<int> pausing = session_.MachinesHolding(vk::kP);
@@ -82,7 +84,10 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   if (match_) {
     // What is shown runs ahead of the agreed game: this machine's keys at
     // once, the others' as their parts come in.
-    const net::Prediction::Change change = prediction_.Update(*match_, session_);
+    // The sounds of each tick as it first shows; a tick played again was
+    // heard the first time.
+    const net::Prediction::Change change = prediction_.Update(
+        *match_, session_, [this](const Match& shown) { window_.PlaySounds(shown.TheGame()); });
     if (change != net::Prediction::Change::kNone) {
       window_.ScrollCredits();
       const std::string caption = Caption();
@@ -103,7 +108,10 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
     noteTicks_ = kNoteTicks;
     if (hooks_.told) hooks_.told(note_);
   }
-  if (session_.State() == net::SessionState::kEnded) noteTicks_ = kNoteTicks;  // for good
+  if (session_.State() == net::SessionState::kEnded) {
+    noteTicks_ = kNoteTicks;  // for good
+    window_.StopHum();
+  }
   if (noteTicks_ > 0) --noteTicks_;
 
   // What changed around the ticks (or with none run) is shown too.

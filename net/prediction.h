@@ -13,7 +13,9 @@
 // Callers: the network screen, after each step of the session.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -30,10 +32,16 @@ class Prediction {
     kWhole,    // played again or several ticks on: draw it anew
   };
 
-  // The agreed match has just run `tick` with `frame`.
-  void Ran(std::uint32_t tick, const Frame& frame);
-  // Brings what is shown up to the session's last own tick.
-  Change Update(const Match& agreed, const Session& session);
+  // The agreed match has just run `tick` with `frame`. True when the tick
+  // came out with happenings the screen did not show for it (another
+  // machine started a round, say): they are news to tell now.
+  bool Ran(std::uint32_t tick, const Frame& frame, const Match& agreed);
+  // Brings what is shown up to the session's last own tick. `news` hears of
+  // each tick shown, as it runs, whose happenings (a round starting, turns,
+  // crashes, a round over) were not shown for that tick before: every tick
+  // the first time, a tick played again only where it came out otherwise.
+  using TickShown = std::function<void(const Match& shown)>;
+  Change Update(const Match& agreed, const Session& session, const TickShown& news = {});
 
   // Null until the first update.
   const Match* Shown() const { return shown_ ? &*shown_ : nullptr; }
@@ -45,6 +53,13 @@ class Prediction {
   std::optional<Match> shown_;
   std::uint32_t shownTick_ = 0;
   std::map<std::uint32_t, Frame> assumed_;  // the frame each tick shown was run with
+  // What each tick not yet agreed showed happening.
+  struct Happenings {
+    bool roundStarted = false, roundOver = false;
+    std::array<bool, kMaxPlayers> turned{}, crashed{};
+    friend bool operator==(const Happenings&, const Happenings&) = default;
+  };
+  std::map<std::uint32_t, Happenings> told_;
   bool wrong_ = false;                      // a tick ran with another frame than assumed
   int replays_ = 0;
 };

@@ -37,14 +37,14 @@ struct Pair {
 
   void Step() {
     host.Step({}, &hostMatch, [this](const GameTick&, const MatchReport&) {
-      hostShows.Ran(host.TicksRun() + 1, host.LastFrameRun());
+      hostShows.Ran(host.TicksRun() + 1, host.LastFrameRun(), hostMatch);
     });
     hostShows.Update(hostMatch, host);
     if (!joinerMatch && joiner.State() == net::SessionState::kPlaying)
       joinerMatch.emplace(joiner.Setup());
     joiner.Step({}, joinerMatch ? &*joinerMatch : nullptr,
                 [this](const GameTick&, const MatchReport&) {
-                  joinerShows.Ran(joiner.TicksRun() + 1, joiner.LastFrameRun());
+                  joinerShows.Ran(joiner.TicksRun() + 1, joiner.LastFrameRun(), *joinerMatch);
                 });
     if (joinerMatch) joinerShows.Update(*joinerMatch, joiner);
     for (const net::Outgoing& out : host.TakeOutgoing()) joiner.Receive(0, out.bytes);

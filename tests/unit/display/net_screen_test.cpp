@@ -188,8 +188,10 @@ bool SamePixels(const Image& a, const Image& b) {
 // A turn on this keyboard shows at the next tick, before the machines have
 // agreed on it; the other machine's turn shows once its part is in, the
 // ticks since played again; and once the round is over both windows show the
-// same arena, pixel for pixel.
+// same arena, pixel for pixel, and both played the round's sounds.
 TEST_F(NetScreenTest, OwnTurnsShowAtOnceAndBothArenasEndAlike) {
+  host_.form->SetSound(true);
+  joiner_.form->SetSound(true);
   StartRound();
   const auto heading = [](const Match* match, int player) {
     return match->TheGame().Model().Players(player).Direction;
@@ -210,6 +212,13 @@ TEST_F(NetScreenTest, OwnTurnsShowAtOnceAndBothArenasEndAlike) {
             host_.screen->TheMatch()->TheGame().Texts().Score);
   EXPECT_TRUE(SamePixels(host_.form->Canvas().Pixels(), joiner_.form->Canvas().Pixels()))
       << "the two arenas differ";
+  for (const Machine* m : {&host_, &joiner_}) {
+    const std::vector<Sound>& heard = m->desktop.sounds;
+    for (const Sound sound : {Sound::kRoundStart, Sound::kTurn, Sound::kCrash}) {
+      EXPECT_NE(std::find(heard.begin(), heard.end(), sound), heard.end())
+          << "sound " << static_cast<int>(sound) << " never played";
+    }
+  }
 }
 
 }  // namespace

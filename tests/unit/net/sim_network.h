@@ -81,7 +81,8 @@ class SimNetwork {
                    [&machine, &session](const GameTick& tick, const MatchReport& report) {
                      machine.recorded.push_back(tick);
                      machine.transcript->Ticked(*machine.match, report);
-                     machine.prediction.Ran(session.TicksRun() + 1, session.LastFrameRun());
+                     machine.prediction.Ran(session.TicksRun() + 1, session.LastFrameRun(),
+                                            *machine.match);
                    });
       if (machine.match) machine.prediction.Update(*machine.match, session);
       ++machine.steps;
