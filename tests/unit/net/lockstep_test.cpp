@@ -20,13 +20,6 @@ namespace {
 using net::LocalInput;
 using net::SessionState;
 
-std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull);
-  x ^= x >> 31;
-  x *= 0xBF58476D1CE4E5B9ull;
-  return x ^ x >> 29;
-}
-
 // People at their keyboards: each steers now and then with its own player's
 // keys (and, by mistake, another's), the host picks a game for every machine
 // and starts the next round with SPACE; a joiner pauses once and resumes.

@@ -17,6 +17,14 @@
 
 namespace zorbicle::test {
 
+// A well-stirred number from two: what a machine's person does at a tick.
+inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull);
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  return x ^ x >> 29;
+}
+
 // How the network between any two machines behaves.
 struct LinkQuality {
   int delay = 0;   // ticks a packet takes at least
