@@ -133,6 +133,7 @@ WindowInput MainWindow::Read(const TickInput& input) {
                   [](const TickEvent& event) { return !std::holds_alternative<LogoPress>(event); });
     pressedKeys = {};
     read.pressed.clear();
+    read.padStarts = 0;
     read.helpOpened = false;
     read.toggleFullscreen = read.leaveFullscreen = false;
   } else {

@@ -57,7 +57,8 @@ WindowUpdate PlayScreen::Tick(const TickInput& input) {
       // The help covers the arena: the round played again waits under it,
       // and its engine with it.
       window_.StopHum();
-      update = window_.Show(replay_->TheGame(), false, &replayCaption_);
+      window_.ScrollCredits();
+      update = window_.Show(replay_->TheGame(), !replay_->Started(), &replayCaption_);
     } else {
       update = StepReplay();
     }

@@ -283,9 +283,6 @@ class Session {
 
   void KeyDown(int key, int shift) {
     if (!foreground_) return;  // keys go to the window in front
-    // F1's help takes the next key for itself, whatever it is: the window's
-    // own tests look after it, and the fuzzer leaves it alone.
-    if (key == pos::kF1) return;
     const bool repeat = held_.test(static_cast<std::size_t>(key));
     held_.set(static_cast<std::size_t>(key));
     events_.emplace_back(KeyEvent{static_cast<KeyPosition>(key), true, repeat, shift, numLock_});
@@ -516,14 +513,27 @@ class Session {
   void Tick() {
     const Game& game = TheGame();
     const Snapshot before = Take(game);
+    // F1's help is up until the next key pressed, which does nothing else:
+    // its key-downs, F5 to F8 and F11 are dropped, and only keys still held
+    // count at the tick. F1 puts it up, and a round playing then pauses.
+    const bool helpCloses = helpUp_ && pressed_.any();
+    const bool helpOpens = !helpCloses && pressed_.test(pos::kF1);
+    if (helpCloses) {
+      Trace("the help goes down");
+      queues_ = queuesBeforePeople_;
+      handOvers_.clear();
+      fullscreenToggled_ = false;
+    }
+    helpUp_ = helpUp_ ? !helpCloses : helpOpens;
     // The keys as the tick reads them: held now, or pressed since the last
     // tick however briefly.
-    const Keys pressedOrHeld = KeysAtTick(true);
+    Keys pressedOrHeld = KeysAtTick(!helpCloses);
+    if (helpOpens && before.state == kPlaying) pressedOrHeld.p = true;
 
     // After a round's result R plays it again in the arena, with the game
     // standing still; R again or any command key stops it, and the tick goes
     // on as ever.
-    const bool rPressed = pressed_.test(pos::kR);
+    const bool rPressed = pressed_.test(pos::kR) && !helpCloses;
     if (replay_ && StopsReplay(pressedOrHeld, rPressed || !handOvers_.empty())) {
       Trace("the round played again stops");
       replay_.reset();
@@ -554,6 +564,7 @@ class Session {
     ++gWhere.tick;
     work_ += placement_.scale * placement_.scale;
 
+    Require(window_->HelpShown() == helpUp_, "F1's help shown other than F1 and the next key say");
     if (update.boxDue != boxDue) {
       Fail(boxDue ? "the chord, armed, idle and in front, showed no message"
                   : "the message box was shown without the chord, armed, idle and in front");
@@ -696,9 +707,10 @@ class Session {
     }
     const Game still = TheGame();
     // F5 to F8 stop a round played again; pressed with the R that starts
-    // one, they are lost with the rest of that tick's input.
+    // one, they are lost with the rest of that tick's input. Under F1's help
+    // the round waits, and its engine is quiet.
     handOvers_.clear();
-    replay_->Step();
+    if (!helpUp_) replay_->Step();
     if (gTrace) std::fprintf(stderr, "  tick %d: the round played again\n", gWhere.tick + 1);
     const WindowUpdate update = screen_->Tick(TickInput{std::move(events_), Now()});
     ++gTotals.ticks;
@@ -706,6 +718,8 @@ class Session {
     work_ += placement_.scale * placement_.scale;
 
     Require(!update.boxDue, "the message box was asked for while a round is played again");
+    Require(window_->HelpShown() == helpUp_, "F1's help shown other than F1 and the next key say");
+    Require(!helpUp_ || !desktop_.humming, "the engine hums under the help");
     Require(TheGame() == still, "the game moved while a round was played again");
     Require(screen_->Replaying() == !replay_->Done(),
             "the round played again stopped at another tick than its last");
@@ -852,6 +866,7 @@ class Session {
     padBackPressed_ = false;
     // The computer players' turns go in first at the next tick, as key-downs.
     for (const zorbicle::KeyDown& turn : computerTurns_) ExpectKeyDown(TurnOfCode(turn.KeyCode));
+    queuesBeforePeople_ = queues_;
   }
 
   // Reads the arena image a cell at a time (see ReadCells).
@@ -1229,6 +1244,7 @@ class Session {
   bool numLock_ = true;
   bool pendingFocusLoss_ = false;
   std::bitset<kKeyPositions> pressed_;  // key-downs since the last tick, repeats aside
+  bool helpUp_ = false;                 // F1's help over the arena
   bool padStartPressed_ = false;        // on a pad steering a player, since the last tick
   bool padBackPressed_ = false;
   PadTable pads_;
@@ -1241,6 +1257,7 @@ class Session {
 
   // What the game must make of it.
   std::array<std::string, 4> queues_;
+  std::array<std::string, 4> queuesBeforePeople_;  // queues_ with the computer's turns alone
   std::vector<std::pair<int, int>> armingPresses_;  // right, Shift+Ctrl: where
   int beepsDue_ = 0;
   bool armed_ = false;
