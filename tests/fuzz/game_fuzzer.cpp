@@ -1257,7 +1257,7 @@ class Session {
 
   // What the game must make of it.
   std::array<std::string, 4> queues_;
-  std::array<std::string, 4> queuesBeforePeople_;  // queues_ with the computer's turns alone
+  std::array<std::string, 4> queuesBeforePeople_;   // queues_ with the computer's turns alone
   std::vector<std::pair<int, int>> armingPresses_;  // right, Shift+Ctrl: where
   int beepsDue_ = 0;
   bool armed_ = false;
