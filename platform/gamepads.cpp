@@ -69,8 +69,9 @@ std::string ReadUserMappings() {
         (line + ",").find(platform) == std::string::npos)
       continue;
     if (SDL_GameControllerAddMapping(line.c_str()) < 0 && fault.empty()) {
-      fault = std::string(file) + ": line " + std::to_string(number) + " is no pad mapping (" +
-              SDL_GetError() + "); the other lines are used";
+      // SDL's own complaint quotes the line, which may hold anything.
+      fault = std::string(file) + ": line " + std::to_string(number) +
+              " is no pad mapping; the other lines are used";
     }
   }
   return fault;
