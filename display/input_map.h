@@ -1,8 +1,9 @@
 // The one place where devices become the game's input. Keys by their place
 // on the keyboard become the key codes the rules know; each pad steers the
 // player the settings choose for it, or else the lowest free one; a computer
-// player asks for its turns through the same door. Every turn, whoever asks for it, comes out as
-// that player's own steering key-down, so it is queued and folded exactly as a key press is.
+// player asks for its turns through the same door. Every turn, whoever asks
+// for it, comes out as that player's own steering key-down, so it is queued
+// and folded exactly as a key press is.
 //
 // Callers: the main window, which hands it every event of a tick in order and
 // asks it which keys are held at the tick.
