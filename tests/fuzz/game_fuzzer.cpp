@@ -54,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -556,6 +557,7 @@ class Session {
     const InputState now = Now();
     const int beepsBefore = desktop_.beeps;
     const std::size_t soundsBefore = desktop_.sounds.size();
+    const std::size_t rumblesBefore = desktop_.rumbles.size();
     const std::size_t firstPeopleTick = peopleTicks_.size();
 
     for (const int player : std::exchange(handOvers_, {})) seats_.Toggle(player);
@@ -589,6 +591,8 @@ class Session {
     CheckQueues(before, after, keys);
     CheckArena(before, after, keys);
     CheckHeads(after);
+    CheckPadLights();
+    CheckRumbles(game, rumblesBefore);
     CheckScores(before, after, keys);
     CheckWindow(update, game, CaptionOf(after.state));
     Require(desktop_.humming == (window_->SoundOn() && after.state == kPlaying),
@@ -706,6 +710,7 @@ class Session {
       work_ += kWipeWork;
     }
     const Game still = TheGame();
+    const std::size_t rumblesBefore = desktop_.rumbles.size();
     // F5 to F8 stop a round played again; pressed with the R that starts
     // one, they are lost with the rest of that tick's input. Under F1's help
     // the round waits, and its engine is quiet.
@@ -720,6 +725,8 @@ class Session {
     Require(!update.boxDue, "the message box was asked for while a round is played again");
     Require(window_->HelpShown() == helpUp_, "F1's help shown other than F1 and the next key say");
     Require(!helpUp_ || !desktop_.humming, "the engine hums under the help");
+    CheckPadLights();
+    Require(desktop_.rumbles.size() == rumblesBefore, "a pad shook for a round played again");
     Require(TheGame() == still, "the game moved while a round was played again");
     Require(screen_->Replaying() == !replay_->Done(),
             "the round played again stopped at another tick than its last");
@@ -1071,6 +1078,35 @@ class Session {
 
   // While a round runs at least two heads are alive, each inside the arena on
   // a taken cell that shows its own colour.
+  // Each pad was last told the player it steers, in that player's colour.
+  void CheckPadLights() const {
+    for (const PadTable::Pad& pad : pads_.All()) {
+      int told = 0;
+      Rgb colour{};
+      for (const RecordingDesktop::PadPlayer& shown : desktop_.padPlayers) {
+        if (shown.pad == pad.id) std::tie(told, colour) = std::pair{shown.player, shown.colour};
+      }
+      Require(told == pad.player, "a pad's lights show another player than it steers");
+      Require(told == 0 || colour == kPlayerColours[static_cast<std::size_t>(told - 1)],
+              "a pad's light is not its player's colour");
+    }
+  }
+
+  // The pads shaken since `from` are those of the players who crashed in the
+  // game's tick, one each.
+  void CheckRumbles(const Game& game, std::size_t from) const {
+    std::vector<int> shaken(desktop_.rumbles.begin() + static_cast<std::ptrdiff_t>(from),
+                            desktop_.rumbles.end());
+    std::vector<int> crashed;
+    for (const PadTable::Pad& pad : pads_.All()) {
+      if (pad.player != 0 && game.Log().crashed[static_cast<std::size_t>(pad.player - 1)])
+        crashed.push_back(pad.id);
+    }
+    std::sort(shaken.begin(), shaken.end());
+    std::sort(crashed.begin(), crashed.end());
+    Require(shaken == crashed, "pads shook other than those of the players who crashed");
+  }
+
   void CheckHeads(const Snapshot& now) const {
     if (now.state == kIdle) return;
     const GameModel& model = TheGame().Model();
