@@ -284,6 +284,7 @@ InputMap::Pad* InputMap::FindPad(int id) {
 }
 
 void InputMap::ChoosePad(int player, int pad) {
+  if (player < 1 || player > kMaxPlayers) return;
   for (int& chosen : chosenPad_) {
     if (chosen == pad) chosen = 0;
   }
