@@ -86,4 +86,10 @@ void DesktopGame::Hum(bool on) { platform::SetHum(on ? &TheClips().hum : nullptr
 
 std::string DesktopGame::KeyName(KeyPosition key) { return platform::KeyName(key); }
 
+void DesktopGame::ShowPadPlayer(int pad, int player, Rgb colour) {
+  platform::ShowPlayerOnPad(pad, player, colour.r, colour.g, colour.b);
+}
+
+void DesktopGame::Rumble(int pad) { platform::RumblePad(pad); }
+
 }  // namespace zorbicle::app

@@ -37,6 +37,8 @@ class DesktopGame final : public platform::LoopClient, public display::Desktop {
   void Play(display::Sound sound) override;
   void Hum(bool on) override;
   std::string KeyName(KeyPosition key) override;
+  void ShowPadPlayer(int pad, int player, Rgb colour) override;
+  void Rumble(int pad) override;
 
  private:
   void PresentAll();

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
       }
       extras.setup = Merge(options, settings);
       extras.keys = settings.keys;
+      extras.pads = settings.pad;
     }
     const bool fullscreenAtStart = options.fullscreen;
     const bool soundAtStart = options.sound;

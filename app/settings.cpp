@@ -161,6 +161,18 @@ Settings ParseSettings(const std::string& text, std::string& error) {
             } else {
               settings.computer[seat] = SkillOf(value, (what + " (or \"no\")").c_str());
             }
+          } else if (field.str() == "pad") {
+            const auto pad = value.is_integer() ? value.value<std::int64_t>() : std::nullopt;
+            if (!pad || *pad < 1 || *pad > kMaxPlayers)
+              throw Fault{At(value.source()) + what + " is a pad's number, 1 to " +
+                          std::to_string(kMaxPlayers) + ", in the order the pads were plugged in"};
+            for (std::size_t other = 0; other < settings.pad.size(); ++other) {
+              if (settings.pad[other] == *pad)
+                throw Fault{At(value.source()) + "pad " + std::to_string(*pad) +
+                            " is chosen for player " + std::to_string(other + 1) +
+                            " and for player " + std::to_string(seat + 1)};
+            }
+            settings.pad[seat] = static_cast<int>(*pad);
           } else if (field.str() == "skill") {
             settings.skill[seat] = SkillOf(value, what.c_str());
           } else {
@@ -216,6 +228,8 @@ std::string WriteSettings(const Settings& s) {
         out << (i > 0 ? ", " : "") << '"' << NameOfKey((*s.keys[seat])[i]) << '"';
       out << "]  # up, left, down, right\n";
     }
+    if (s.pad[seat] != 0)
+      out << "pad = " << s.pad[seat] << "  # by the order the pads were plugged in\n";
     out << "computer = \"" << (s.computer[seat] ? SkillName(*s.computer[seat]) : "no") << "\"\n"
         << "skill = \"" << SkillName(s.skill[seat]) << "\"\n";
   }

@@ -1,6 +1,7 @@
 // The settings file, zorbicle/settings.toml in the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config): the players' steering keys, who
-// the computer plays and how well, the scale, full screen and sound. The
+// the computer plays and how well, which pad steers whom, the scale, full
+// screen and sound. The
 // command line goes before it; what the player changes with keys (F5 to F8,
 // F11) is written back when the game ends.
 //
@@ -23,6 +24,9 @@ using SteeringKeys = std::array<KeyPosition, 4>;
 struct Settings {
   std::array<std::optional<SteeringKeys>, kMaxPlayers> keys;  // unset: the usual ones
   std::array<std::optional<Skill>, kMaxPlayers> computer;     // set: the computer plays
+  // The pad, by the order pads were plugged in (1..4), that steers each
+  // player; 0: none chosen, the player goes to the first pad without one.
+  std::array<int, kMaxPlayers> pad{};
   std::array<Skill, kMaxPlayers> skill{Skill::kNormal, Skill::kNormal, Skill::kNormal,
                                        Skill::kNormal};  // what F5 to F8 hand over at
   int scale = 0;                                         // 0: the desktop's

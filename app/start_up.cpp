@@ -109,6 +109,8 @@ StartedGame StartGame(const Options& options, std::string& error, StartExtras ex
   for (int player = 1; player <= kMaxPlayers; ++player) {
     if (const auto& keys = extras.keys[static_cast<std::size_t>(player - 1)])
       game.form->BindSteering(player, *keys);
+    if (const int pad = extras.pads[static_cast<std::size_t>(player - 1)]; pad != 0)
+      game.form->ChoosePad(player, pad);
   }
   window->SetTitle(game.form->Caption());
   window->CentreOnScreen();

@@ -38,6 +38,8 @@ struct StartExtras {
   TickListener listener;
   // Steering keys other than the usual ones, by player.
   std::array<std::optional<std::array<KeyPosition, 4>>, kMaxPlayers> keys;
+  // The pad (by the order pads are plugged in, 0: none chosen) of each player.
+  std::array<int, kMaxPlayers> pads{};
   // A game over the network: its session, its link and what it tells.
   std::optional<net::Session> session;
   display::PacketLink* link = nullptr;

@@ -196,7 +196,13 @@ void InputMap::TranslateKey(const KeyEvent& key, std::vector<GameInput>& out) co
 void InputMap::TranslatePad(const PadEvent& event, std::vector<GameInput>& out) {
   switch (event.kind) {
     case PadEvent::Kind::kAdded:
-      if (FindPad(event.pad) == nullptr) pads_.push_back({event.pad});
+      if (FindPad(event.pad) == nullptr) {
+        int number = 1;
+        while (std::any_of(pads_.begin(), pads_.end(),
+                           [number](const Pad& pad) { return pad.number == number; }))
+          ++number;
+        pads_.push_back({event.pad, number});
+      }
       AssignFreePlayers();
       return;
     case PadEvent::Kind::kRemoved:
@@ -246,6 +252,23 @@ int InputMap::PadsSteering() const {
       std::count_if(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.player != 0; }));
 }
 
+std::optional<int> InputMap::PadOfPlayer(int player) const {
+  for (const Pad& pad : pads_) {
+    if (pad.player == player && player != 0) return pad.id;
+  }
+  return std::nullopt;
+}
+
+std::vector<InputMap::PadPlayer> InputMap::TakePlayerChanges() {
+  std::vector<PadPlayer> changes;
+  for (Pad& pad : pads_) {
+    if (pad.player == pad.playerShown) continue;
+    pad.playerShown = pad.player;
+    changes.push_back({pad.id, pad.player});
+  }
+  return changes;
+}
+
 int InputMap::PlayerOfPad(int pad) const {
   for (const Pad& known : pads_) {
     if (known.id == pad) return known.player;
@@ -260,14 +283,36 @@ InputMap::Pad* InputMap::FindPad(int id) {
   return nullptr;
 }
 
-// The lowest player no pad steers goes to the longest-waiting pad.
+void InputMap::ChoosePad(int player, int pad) {
+  if (player < 1 || player > kMaxPlayers) return;
+  for (int& chosen : chosenPad_) {
+    if (chosen == pad) chosen = 0;
+  }
+  chosenPad_[static_cast<std::size_t>(player - 1)] = pad;
+  // Everyone takes their player again under the new choice, in the order
+  // they arrived.
+  for (Pad& known : pads_) known.player = 0;
+  AssignFreePlayers();
+}
+
+// A pad chosen for a player takes it when it is free; any other pad takes
+// the lowest player free and chosen for no pad, so that a chosen pad finds
+// its player free when it comes. The longest-waiting pad goes first.
 void InputMap::AssignFreePlayers() {
+  const auto taken = [this](int player) {
+    return std::any_of(pads_.begin(), pads_.end(),
+                       [player](const Pad& p) { return p.player == player; });
+  };
   for (Pad& pad : pads_) {
     if (pad.player != 0) continue;
+    const auto chosen = std::find(chosenPad_.begin(), chosenPad_.end(), pad.number);
+    if (chosen != chosenPad_.end()) {
+      const int player = static_cast<int>(chosen - chosenPad_.begin()) + 1;
+      if (!taken(player)) pad.player = player;
+      continue;
+    }
     for (int player = 1; player <= kMaxPlayers; ++player) {
-      const bool taken = std::any_of(pads_.begin(), pads_.end(),
-                                     [player](const Pad& p) { return p.player == player; });
-      if (!taken) {
+      if (!taken(player) && chosenPad_[static_cast<std::size_t>(player - 1)] == 0) {
         pad.player = player;
         break;
       }

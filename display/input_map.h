@@ -1,8 +1,9 @@
 // The one place where devices become the game's input. Keys by their place
-// on the keyboard become the key codes the rules know; the Nth pad connected
-// steers player N; a computer player asks for its turns through the same
-// door. Every turn, whoever asks for it, comes out as that player's own
-// steering key-down, so it is queued and folded exactly as a key press is.
+// on the keyboard become the key codes the rules know; each pad steers the
+// player the settings choose for it, or else the lowest free one; a computer
+// player asks for its turns through the same door. Every turn, whoever asks
+// for it, comes out as that player's own steering key-down, so it is queued
+// and folded exactly as a key press is.
 //
 // Callers: the main window, which hands it every event of a tick in order and
 // asks it which keys are held at the tick.
@@ -66,9 +67,17 @@ class InputMap {
   // The key-down that asks for this player's turn, as its own steering key.
   static KeyDownInput TurnOf(int player, Heading heading);
 
+  // Pads are numbered as they arrive: a pad keeps its number while it stays,
+  // and one plugged in takes the lowest number no pad has (pads plugged in
+  // at start in the platform's order). Pad number `pad` (1..4) steers this
+  // player from now on: a pad that steered it before leaves it, and other
+  // pads skip it. 0 for pad undoes the choice.
+  void ChoosePad(int player, int pad);
+
   // What one event asks of the game, appended to out in order. Pads coming
-  // and going are followed here: the longest-waiting pad takes the lowest
-  // free player.
+  // and going are followed here: the longest-waiting pad takes its chosen
+  // player, or the lowest one free and chosen for no pad; with none free it
+  // waits.
   void Translate(const InputEvent& event, std::vector<GameInput>& out);
 
   // The key codes held at this moment: keys by their code, and Start and Back
@@ -79,11 +88,25 @@ class InputMap {
   int PlayerOfPad(int pad) const;
   // Pads steering a player now.
   int PadsSteering() const;
+  // The pad that steers this player, if one does.
+  std::optional<int> PadOfPlayer(int player) const;
+
+  // A pad whose player changed (0: it waits now) since the last call, by the
+  // platform's number for it, in the order of the changes; a pad gone is
+  // left out.
+  struct PadPlayer {
+    int pad = 0;
+    int player = 0;
+    bool operator==(const PadPlayer&) const = default;
+  };
+  std::vector<PadPlayer> TakePlayerChanges();
 
  private:
   struct Pad {
     int id = 0;
+    int number = 0;          // 1, 2, ... in the order of arrival
     int player = 0;          // 0 while waiting for a free player
+    int playerShown = 0;     // the player last told of by TakePlayerChanges()
     int stickDirection = 0;  // a Heading while pushed, 0 when centred
   };
 
@@ -94,6 +117,7 @@ class InputMap {
 
   std::vector<Pad> pads_;                           // in the order they were connected
   std::vector<std::pair<KeyPosition, int>> bound_;  // keys bound to a player's turns
+  std::array<int, kMaxPlayers> chosenPad_{};        // by player: the pad number chosen, or 0
 };
 
 }  // namespace zorbicle::display

@@ -132,6 +132,8 @@ WindowInput MainWindow::Read(const TickInput& input) {
     std::erase_if(tick.events,
                   [](const TickEvent& event) { return !std::holds_alternative<LogoPress>(event); });
     pressedKeys = {};
+    read.pressed.clear();
+    read.padStarts = 0;
     read.helpOpened = false;
     read.toggleFullscreen = read.leaveFullscreen = false;
   } else {
@@ -146,6 +148,12 @@ WindowInput MainWindow::Read(const TickInput& input) {
   }
   tick.foreground = input.now.foreground;
   read.padsSteering = inputMap_.PadsSteering();
+  for (const InputMap::PadPlayer& change : inputMap_.TakePlayerChanges()) {
+    desktop_.ShowPadPlayer(change.pad, change.player,
+                           change.player == 0
+                               ? Rgb{0, 0, 0}
+                               : kPlayerColours[static_cast<std::size_t>(change.player - 1)]);
+  }
   if (numLockOff_ != !input.now.numLock) {
     numLockOff_ = !input.now.numLock;
     ShowNumLockNote();
@@ -172,6 +180,14 @@ void MainWindow::PlaySounds(const Game& game) {
   // "No-one wins!" is a round over with no winner: no fanfare.
   if (log.roundOver && game.Texts().Label2.starts_with("Player ")) {
     desktop_.Play(Sound::kRoundWon);
+  }
+}
+
+void MainWindow::RumbleCrashes(const Game& game) {
+  const auto& crashed = game.Log().crashed;
+  for (int player = 1; player <= kMaxPlayers; ++player) {
+    if (!crashed[static_cast<std::size_t>(player - 1)]) continue;
+    if (const std::optional<int> pad = inputMap_.PadOfPlayer(player)) desktop_.Rumble(*pad);
   }
 }
 

@@ -47,6 +47,11 @@ class Desktop {
   // The name printed on the key at this place on the present layout ("W" on
   // a US keyboard, "Z" on a French one), or empty when unknown.
   virtual std::string KeyName(KeyPosition key) = 0;
+  // The pad (by the platform's number for it) steers this player now, 0 for
+  // none: its lights show the player's number and colour, where it has them.
+  virtual void ShowPadPlayer(int pad, int player, Rgb colour) = 0;
+  // A short shake of the pad, where it can; returns at once.
+  virtual void Rumble(int pad) = 0;
 };
 
 // The slow part of loading: pictures decoded, fonts opened. It touches no
@@ -71,13 +76,15 @@ struct Placement {
 // game's tick, and what they asked of the window itself.
 struct WindowInput {
   GameTick tick;
-  bool toggleFullscreen = false;     // F11, Alt+Enter
-  bool leaveFullscreen = false;      // Escape
-  bool quit = false;                 // Ctrl+Q
-  bool helpOpened = false;           // F1 put the help up
-  int padStarts = 0;                 // Start pressed on a pad that steers a player
-  int padsSteering = 0;              // pads steering a player now
-  std::vector<KeyPosition> pressed;  // keys pressed since the last tick, repeats left out
+  bool toggleFullscreen = false;  // F11, Alt+Enter
+  bool leaveFullscreen = false;   // Escape
+  bool quit = false;              // Ctrl+Q
+  bool helpOpened = false;        // F1 put the help up
+  int padStarts = 0;              // Start pressed on a pad that steers a player
+  int padsSteering = 0;           // pads steering a player now
+  // Keys pressed since the last tick, repeats left out; none when the key
+  // took F1's help down.
+  std::vector<KeyPosition> pressed;
   bool Pressed(KeyPosition key) const;
 };
 
@@ -138,12 +145,18 @@ class MainWindow final {
   void PlaySounds(const Game& game);
   // The hum stops until the next PlaySounds() (a recording paused or ended).
   void StopHum() { Hum(false); }
+  // The pad of each player who crashed in the game's last tick shakes. Only
+  // for the game played: a round shown again is not felt again.
+  void RumbleCrashes(const Game& game);
 
   // The legend says "Computer" in place of the keys of a computer player.
   void ShowSeats(const ComputerSeats& seats);
   // In a networked game this keyboard steers this player alone (0: every
   // player, as at one keyboard): NUM LOCK matters here only to player 4's.
   void SteerOnly(int player);
+
+  // Pad number `pad` (in the order pads arrive, 0: none) steers this player.
+  void ChoosePad(int player, int pad) { inputMap_.ChoosePad(player, pad); }
 
   // Player 1..4 steers with these keys (up, left, down, right), and the
   // legend shows their names.

@@ -53,7 +53,15 @@ WindowUpdate PlayScreen::Tick(const TickInput& input) {
   } else if (replay_ || (read.Pressed(Letter('R')) && !GivesACommand(read) && CanReplay())) {
     // The game stands still while its last round is played again.
     if (!replay_) replay_.emplace(*match_.LastRound());
-    update = StepReplay();
+    if (window_.HelpShown()) {
+      // The help covers the arena: the round played again waits under it,
+      // and its engine with it.
+      window_.StopHum();
+      window_.ScrollCredits();
+      update = window_.Show(replay_->TheGame(), !replay_->Started(), &replayCaption_);
+    } else {
+      update = StepReplay();
+    }
     update.toggleFullscreen = read.toggleFullscreen;
     update.leaveFullscreen = read.leaveFullscreen;
     update.quit = read.quit;
@@ -93,7 +101,10 @@ WindowUpdate PlayScreen::Run(const GameTick& people) {
     return update;
   }
   if (replay_) return StepReplay();
-  if (report.ran) window_.PlaySounds(match_.TheGame());
+  if (report.ran) {
+    window_.PlaySounds(match_.TheGame());
+    window_.RumbleCrashes(match_.TheGame());
+  }
   window_.ScrollCredits();
   return window_.Show(match_.TheGame());
 }

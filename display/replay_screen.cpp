@@ -52,7 +52,9 @@ WindowUpdate ReplayScreen::Tick(const TickInput& input) {
   update.leaveFullscreen = read.leaveFullscreen;
   update.quit = read.quit;
 
-  if (!paused_ && !ended_) {
+  // The help covers the arena: the recording waits under it.
+  const bool waiting = paused_ || ended_ || window_.HelpShown();
+  if (!waiting) {
     owed_ += quarters_;
     for (; owed_ >= 4; owed_ -= 4) {
       if (!Step(update)) {
@@ -62,7 +64,7 @@ WindowUpdate ReplayScreen::Tick(const TickInput& input) {
       }
     }
   }
-  if (paused_ || ended_) window_.StopHum();
+  if (waiting) window_.StopHum();
   window_.ScrollCredits();
   const std::string caption = Caption();
   update.Then(window_.Show(match_->TheGame(), std::exchange(wholeArena_, false), &caption));

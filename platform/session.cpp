@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/gamepads.h"
 #include "platform/sound.h"
 #include "platform/ttf_fonts.h"
@@ -28,7 +30,11 @@ Window* Session::OpenWindow(const WindowRequest& request, std::string& error) {
   return window_.get();
 }
 
-void Session::StartPads() { pads_ = StartGamepads(); }
+void Session::StartPads() {
+  std::string warning;
+  pads_ = StartGamepads(warning);
+  if (!warning.empty()) std::fprintf(stderr, "zorbicle: %s\n", warning.c_str());
+}
 
 // SDL holds the screensaver off from the moment its video starts; the game
 // wants that only while a round is being played.

@@ -45,6 +45,8 @@ if ! grep -qx "pad steers player 1" "$LOG"; then
   # A real pad plugged into this machine took player 1 first.
   h_skip "$(grep -m 1 "pad steers player" "$LOG"): is another pad plugged in?"
 fi
+# The game lit the pad for player 1, in player 1's green.
+wait_line "pad lights: player 1 colour 0 255 0" 3
 wait_line "pressed dpdown after tick 5" 3
 wait_line "turn for player 1 direction 3" 3
 
@@ -73,6 +75,9 @@ for t in 1 20 54; do
   h_expect_eq "player 2's cell ($((79 - t)), 2), tick $t" "$(pink "$t")" "${CELL[$((79 - t)),2]}"
 done
 untouched 24 2  # player 2 stopped when the round ended
+# Player 1 crashed: its pad rumbled, once.
+wait_line "pad rumbles" 3
+h_expect_eq "rumbles in round 1" 1 "$(grep -c "pad rumbles" "$LOG")"
 
 # Start on the pad starts the next round, Back pauses it, and unplugging the
 # pad while paused changes nothing.

@@ -15,9 +15,14 @@
 //     tick 25 hold Back for 3 ticks           (pause, well before the round
 //                                             would end by itself in tick 39)
 //   10 ticks after Back is released: unplug the pad (the game stays paused)
+// What the game asks of the pad's lights and rumble is written too, as it
+// asks: "pad lights: player N colour R G B", "pad rumbles". With
+// PAD_DRIVER_PAD_FOR=N in the environment the game is started as a settings
+// file with pad = 1 under [playerN] starts it.
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -36,8 +41,10 @@ using namespace zorbicle;
 
 class PadSchedule final : public platform::LoopClient {
  public:
-  PadSchedule(platform::Window& window, platform::LoopClient& game)
-      : window_(window), game_(game) {}
+  PadSchedule(platform::Window& window, platform::LoopClient& game, int padFor)
+      : window_(window), game_(game) {
+    if (padFor != 0) pads_.ChoosePad(padFor, 1);
+  }
 
   std::optional<platform::BoxRequest> OnTick(const TickInput& input) override {
     ReportPads(input);
@@ -52,11 +59,13 @@ class PadSchedule final : public platform::LoopClient {
       case Step::Round1:
         if (ticks_ == 2) Plug();
         if (ticks_ == 3) Say("pad steers player " + std::to_string(pads_.PlayerOfPad(id_)));
+        ReportOutputs();
         if (ticks_ == 5) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
         if (ticks_ == 6) Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
         if (ticks_ > 6 && caption == "Zorbicle") Next(Step::BetweenRounds);
         break;
       case Step::BetweenRounds:
+        ReportOutputs();
         if (ticks_ == 60) Button(SDL_CONTROLLER_BUTTON_START, true);
         if (ticks_ > 60 && playing) {
           Button(SDL_CONTROLLER_BUTTON_START, false);
@@ -102,8 +111,25 @@ class PadSchedule final : public platform::LoopClient {
     }
   }
 
+  // The lights and rumble the game asked of the pad since the last tick. The
+  // game sets the player's number just before the colour; SDL numbers a pad
+  // on its own as it arrives, with no colour.
+  void ReportOutputs() {
+    if (!outputs_.lights.empty() && !outputs_.playerIndices.empty()) {
+      const auto& light = outputs_.lights.back();
+      Say("pad lights: player " + std::to_string(outputs_.playerIndices.back() + 1) + " colour " +
+          std::to_string(light.red) + " " + std::to_string(light.green) + " " +
+          std::to_string(light.blue));
+    }
+    outputs_.lights.clear();
+    for (const auto& [low, high] : outputs_.rumbles) {
+      if (low > 0 || high > 0) Say("pad rumbles");
+    }
+    outputs_.rumbles.clear();
+  }
+
   void Plug() {
-    const int index = test_support::AttachVirtualPad("pad_driver virtual pad");
+    const int index = test_support::AttachVirtualPad("pad_driver virtual pad", &outputs_);
     pad_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
     if (pad_ == nullptr) {
       Say(std::string("cannot plug the pad in: ") + SDL_GetError());
@@ -133,6 +159,7 @@ class PadSchedule final : public platform::LoopClient {
   platform::Window& window_;
   platform::LoopClient& game_;
   display::InputMap pads_;
+  test_support::PadOutputs outputs_;
   Step step_ = Step::WaitForRound1;
   int ticks_ = 0;
   SDL_Joystick* pad_ = nullptr;
@@ -142,12 +169,17 @@ class PadSchedule final : public platform::LoopClient {
 // The game started as app/main.cpp starts it, the schedule wrapped around the main window.
 int Run() {
   std::string error;
-  app::StartedGame game = app::StartGame({}, error);
+  app::StartExtras extras;
+  const char* padFor = std::getenv("PAD_DRIVER_PAD_FOR");
+  const int player = padFor == nullptr ? 0 : std::atoi(padFor);
+  if (player >= 1 && player <= kMaxPlayers) extras.pads[static_cast<std::size_t>(player - 1)] = 1;
+  app::StartedGame game = app::StartGame({}, error, std::move(extras));
   if (game.form == nullptr) {
     std::cerr << "pad_driver: " << error << '\n';
     return 1;
   }
-  PadSchedule schedule(*game.session->TheWindow(), *game.desktop);
+  PadSchedule schedule(*game.session->TheWindow(), *game.desktop,
+                       player >= 1 && player <= kMaxPlayers ? player : 0);
   app::RunGame(game, schedule);
   return 0;
 }

@@ -4,7 +4,9 @@
 # played with --sound hums for its length and ends on a louder crash; with M
 # pressed first the same; with the sounds left off, nothing plays at all (the
 # audio device does not even open). Where no audio device opens, the round
-# plays as ever, silent, and nothing is said about it.
+# plays as ever, silent, and nothing is said about it. F1's help over a round
+# played again (R after the round) holds it still and quiet until a key takes
+# the help down.
 #
 # Usage: sound.sh path/to/zorbicle
 GAME=${1:?usage: $0 path/to/zorbicle}
@@ -76,5 +78,48 @@ for row in "${cases[@]}"; do
     h_expect_eq "$name: samples not silent" "0 0" "$loud $peak"
   fi
 done
+
+# part FILE FROM TO: the loudness of the samples written between two sizes
+# of the file.
+part() {
+  tail -c +$(($2 + 1)) "$1" | head -c $(($3 - $2)) >"$H_TMP/part.raw"
+  loudness "$H_TMP/part.raw"
+}
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+REPLAYING="Zorbicle - Replay - Press [R] to stop"
+out=$H_TMP/help.raw
+export XDG_CONFIG_HOME=$H_TMP/config-help
+xs_launch help env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out" "$GAME" --sound
+xs_press F2 "$PLAYING" || h_die "help: F2 did not start a round"
+xs_wait_title "$IDLE" 5 || h_die "help: the round did not end"
+sleep 1
+xs_press r "$REPLAYING" || h_die "help: R did not play the round again"
+replay_from=$(size_of "$out")
+sleep 0.4
+replay_to=$(size_of "$out")
+xs_hold F1
+# What the mixer had queued before the help came up plays out first.
+sleep 0.3
+help_from=$(size_of "$out")
+sleep 1
+help_to=$(size_of "$out")
+h_expect_eq "help: the caption under the help" "$REPLAYING" "$(xs_title)"
+# R takes the help down and does nothing else: the round plays on.
+xs_hold r
+sleep 0.3
+h_expect_eq "help: the caption once the help is down" "$REPLAYING" "$(xs_title)"
+after_from=$(size_of "$out")
+sleep 0.4
+after_to=$(size_of "$out")
+xs_close_game
+read -r loud _ < <(part "$out" "$replay_from" "$replay_to")
+((loud > 0)) || h_fail "help: the round played again was silent before the help"
+h_expect_eq "help: samples not silent under the help" "0 0" \
+  "$(part "$out" "$help_from" "$help_to")"
+# 16-bit samples at 44100 Hz: half a second is 44100 bytes.
+((help_to - help_from >= 44100)) || h_fail "help: the audio stopped under the help"
+read -r loud _ < <(part "$out" "$after_from" "$after_to")
+((loud > 0)) || h_fail "help: the round played again was silent after the help"
 
 h_finish

@@ -54,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -283,9 +284,6 @@ class Session {
 
   void KeyDown(int key, int shift) {
     if (!foreground_) return;  // keys go to the window in front
-    // F1's help takes the next key for itself, whatever it is: the window's
-    // own tests look after it, and the fuzzer leaves it alone.
-    if (key == pos::kF1) return;
     const bool repeat = held_.test(static_cast<std::size_t>(key));
     held_.set(static_cast<std::size_t>(key));
     events_.emplace_back(KeyEvent{static_cast<KeyPosition>(key), true, repeat, shift, numLock_});
@@ -516,14 +514,27 @@ class Session {
   void Tick() {
     const Game& game = TheGame();
     const Snapshot before = Take(game);
+    // F1's help is up until the next key pressed, which does nothing else:
+    // its key-downs, F5 to F8 and F11 are dropped, and only keys still held
+    // count at the tick. F1 puts it up, and a round playing then pauses.
+    const bool helpCloses = helpUp_ && pressed_.any();
+    const bool helpOpens = !helpCloses && pressed_.test(pos::kF1);
+    if (helpCloses) {
+      Trace("the help goes down");
+      queues_ = queuesBeforePeople_;
+      handOvers_.clear();
+      fullscreenToggled_ = false;
+    }
+    helpUp_ = helpUp_ ? !helpCloses : helpOpens;
     // The keys as the tick reads them: held now, or pressed since the last
     // tick however briefly.
-    const Keys pressedOrHeld = KeysAtTick(true);
+    Keys pressedOrHeld = KeysAtTick(!helpCloses);
+    if (helpOpens && before.state == kPlaying) pressedOrHeld.p = true;
 
     // After a round's result R plays it again in the arena, with the game
     // standing still; R again or any command key stops it, and the tick goes
     // on as ever.
-    const bool rPressed = pressed_.test(pos::kR);
+    const bool rPressed = pressed_.test(pos::kR) && !helpCloses;
     if (replay_ && StopsReplay(pressedOrHeld, rPressed || !handOvers_.empty())) {
       Trace("the round played again stops");
       replay_.reset();
@@ -546,6 +557,7 @@ class Session {
     const InputState now = Now();
     const int beepsBefore = desktop_.beeps;
     const std::size_t soundsBefore = desktop_.sounds.size();
+    const std::size_t rumblesBefore = desktop_.rumbles.size();
     const std::size_t firstPeopleTick = peopleTicks_.size();
 
     for (const int player : std::exchange(handOvers_, {})) seats_.Toggle(player);
@@ -554,6 +566,7 @@ class Session {
     ++gWhere.tick;
     work_ += placement_.scale * placement_.scale;
 
+    Require(window_->HelpShown() == helpUp_, "F1's help shown other than F1 and the next key say");
     if (update.boxDue != boxDue) {
       Fail(boxDue ? "the chord, armed, idle and in front, showed no message"
                   : "the message box was shown without the chord, armed, idle and in front");
@@ -578,6 +591,8 @@ class Session {
     CheckQueues(before, after, keys);
     CheckArena(before, after, keys);
     CheckHeads(after);
+    CheckPadLights();
+    CheckRumbles(game, rumblesBefore);
     CheckScores(before, after, keys);
     CheckWindow(update, game, CaptionOf(after.state));
     Require(desktop_.humming == (window_->SoundOn() && after.state == kPlaying),
@@ -695,10 +710,12 @@ class Session {
       work_ += kWipeWork;
     }
     const Game still = TheGame();
+    const std::size_t rumblesBefore = desktop_.rumbles.size();
     // F5 to F8 stop a round played again; pressed with the R that starts
-    // one, they are lost with the rest of that tick's input.
+    // one, they are lost with the rest of that tick's input. Under F1's help
+    // the round waits, and its engine is quiet.
     handOvers_.clear();
-    replay_->Step();
+    if (!helpUp_) replay_->Step();
     if (gTrace) std::fprintf(stderr, "  tick %d: the round played again\n", gWhere.tick + 1);
     const WindowUpdate update = screen_->Tick(TickInput{std::move(events_), Now()});
     ++gTotals.ticks;
@@ -706,6 +723,10 @@ class Session {
     work_ += placement_.scale * placement_.scale;
 
     Require(!update.boxDue, "the message box was asked for while a round is played again");
+    Require(window_->HelpShown() == helpUp_, "F1's help shown other than F1 and the next key say");
+    Require(!helpUp_ || !desktop_.humming, "the engine hums under the help");
+    CheckPadLights();
+    Require(desktop_.rumbles.size() == rumblesBefore, "a pad shook for a round played again");
     Require(TheGame() == still, "the game moved while a round was played again");
     Require(screen_->Replaying() == !replay_->Done(),
             "the round played again stopped at another tick than its last");
@@ -852,6 +873,7 @@ class Session {
     padBackPressed_ = false;
     // The computer players' turns go in first at the next tick, as key-downs.
     for (const zorbicle::KeyDown& turn : computerTurns_) ExpectKeyDown(TurnOfCode(turn.KeyCode));
+    queuesBeforePeople_ = queues_;
   }
 
   // Reads the arena image a cell at a time (see ReadCells).
@@ -1056,6 +1078,35 @@ class Session {
 
   // While a round runs at least two heads are alive, each inside the arena on
   // a taken cell that shows its own colour.
+  // Each pad was last told the player it steers, in that player's colour.
+  void CheckPadLights() const {
+    for (const PadTable::Pad& pad : pads_.All()) {
+      int told = 0;
+      Rgb colour{};
+      for (const RecordingDesktop::PadPlayer& shown : desktop_.padPlayers) {
+        if (shown.pad == pad.id) std::tie(told, colour) = std::pair{shown.player, shown.colour};
+      }
+      Require(told == pad.player, "a pad's lights show another player than it steers");
+      Require(told == 0 || colour == kPlayerColours[static_cast<std::size_t>(told - 1)],
+              "a pad's light is not its player's colour");
+    }
+  }
+
+  // The pads shaken since `from` are those of the players who crashed in the
+  // game's tick, one each.
+  void CheckRumbles(const Game& game, std::size_t from) const {
+    std::vector<int> shaken(desktop_.rumbles.begin() + static_cast<std::ptrdiff_t>(from),
+                            desktop_.rumbles.end());
+    std::vector<int> crashed;
+    for (const PadTable::Pad& pad : pads_.All()) {
+      if (pad.player != 0 && game.Log().crashed[static_cast<std::size_t>(pad.player - 1)])
+        crashed.push_back(pad.id);
+    }
+    std::sort(shaken.begin(), shaken.end());
+    std::sort(crashed.begin(), crashed.end());
+    Require(shaken == crashed, "pads shook other than those of the players who crashed");
+  }
+
   void CheckHeads(const Snapshot& now) const {
     if (now.state == kIdle) return;
     const GameModel& model = TheGame().Model();
@@ -1229,6 +1280,7 @@ class Session {
   bool numLock_ = true;
   bool pendingFocusLoss_ = false;
   std::bitset<kKeyPositions> pressed_;  // key-downs since the last tick, repeats aside
+  bool helpUp_ = false;                 // F1's help over the arena
   bool padStartPressed_ = false;        // on a pad steering a player, since the last tick
   bool padBackPressed_ = false;
   PadTable pads_;
@@ -1241,6 +1293,7 @@ class Session {
 
   // What the game must make of it.
   std::array<std::string, 4> queues_;
+  std::array<std::string, 4> queuesBeforePeople_;   // queues_ with the computer's turns alone
   std::vector<std::pair<int, int>> armingPresses_;  // right, Shift+Ctrl: where
   int beepsDue_ = 0;
   bool armed_ = false;

@@ -316,10 +316,24 @@ def sounds():
     return s.tick_holding("SPACE").ticks(45)
 
 
+def help_over_the_game():
+    # F1's help over the arena: the next key takes it down and does nothing
+    # else (W turns nobody, SPACE resumes nothing, F6 hands nobody over); a
+    # round playing pauses under it; a round played again waits under it,
+    # its hum quiet, and R taking the help down does not stop it.
+    s = Seed().press_any(POS["M"]).tick().let_go("M")
+    s.tap("F1").tick().tap("F6").ticks(2).tap("F1").tick().tap("W").tick()
+    s.tick_holding("F2").ticks(5).taps("F1", "S").tick().ticks(5)
+    s.tap("SPACE").tick().ticks(3).tick_holding("SPACE").ticks(60)
+    s.press_any(POS["R"]).tick().let_go("R").ticks(4)
+    s.tap("F1").tick().ticks(10).press_any(POS["R"]).tick().let_go("R").ticks(20)
+    return s.tap("F1").tick().press("F1").tick().repeat("F1").tick().let_go("F1").ticks(50)
+
+
 SEEDS = {f.__name__: f for f in [
     two_player_40_ticks, four_player_turns, pause_resume, reset_mid_round, next_rounds, folding,
     f2_held_long, hidden_message, fullscreen, pads, focus_and_num_lock, computer_players,
-    instant_replay, sounds]}
+    instant_replay, sounds, help_over_the_game]}
 
 
 def main():

@@ -73,6 +73,18 @@ class RecordingDesktop final : public display::Desktop {
     if (index >= 0 && index < 26) return std::string(1, static_cast<char>('A' + index));
     return {};
   }
+  void ShowPadPlayer(int pad, int player, Rgb colour) override {
+    padPlayers.push_back({pad, player, colour});
+  }
+  void Rumble(int pad) override { rumbles.push_back(pad); }
+
+  struct PadPlayer {
+    int pad, player;
+    Rgb colour;
+    bool operator==(const PadPlayer&) const = default;
+  };
+  std::vector<PadPlayer> padPlayers;  // in the order told
+  std::vector<int> rumbles;           // pads, in the order shaken
 
   std::vector<Warning> warnings;
   int beeps = 0;

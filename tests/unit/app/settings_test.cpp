@@ -56,6 +56,11 @@ TEST(Settings, ABrokenFileIsRefusedWithItsLineAndTheDefaultsUsed) {
       {"[player3]\nkeys = [\"T\", \"T\", \"G\", \"H\"]\n", "T is bound twice for player 3"},
       {"[player3]\nkeys = [\"P\", \"F\", \"G\", \"H\"]\n", "P pauses"},
       {"[player1\n", "line 1"},
+      {"[player2]\npad = 0\n", "line 2: player2.pad is a pad's number, 1 to 4"},
+      {"[player2]\npad = 5\n", "player2.pad is a pad's number"},
+      {"[player2]\npad = \"first\"\n", "player2.pad is a pad's number"},
+      {"[player1]\npad = 2\n[player3]\npad = 2\n",
+       "line 4: pad 2 is chosen for player 1 and for player 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -74,6 +79,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   settings.keys[3] = SteeringKeys{KeyPosition::kHome, KeyPosition::kDelete, KeyPosition::kEnd,
                                   KeyPosition::kPageDown};
   settings.computer[2] = Skill::kEasy;
+  settings.pad = {0, 1, 0, 2};
   settings.skill = {Skill::kHard, Skill::kNormal, Skill::kEasy, Skill::kHard};
   std::string error;
   EXPECT_EQ(ParseSettings(WriteSettings(settings), error), settings) << WriteSettings(settings);

@@ -3,12 +3,17 @@
 // loop and the main window hand them on: which pad steers which player as
 // pads come and go, the turns a D-pad and the left stick ask for, Start and
 // Back as held buttons, and a pad's turn landing in the game's queue. In the
-// game, the main window reads each tick (with a stand-in desktop).
+// game, the main window reads each tick (with a stand-in desktop). A pad's
+// lights and rumble as the game asks for them, and a user's mapping file.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,7 +48,9 @@ class GamepadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    ASSERT_TRUE(platform::StartGamepads()) << SDL_GetError();
+    std::string warning;
+    ASSERT_TRUE(platform::StartGamepads(warning)) << SDL_GetError();
+    EXPECT_EQ(warning, "");
     Pump();
     // A real pad would take player 1 before any of ours.
     if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a joystick is plugged in";
@@ -57,8 +64,8 @@ class GamepadTest : public ::testing::Test {
 
   // Plugs in a pad that SDL knows as a game controller and lets the game see
   // it arrive. Returns its instance id.
-  SDL_JoystickID Plug() {
-    const int index = test_support::AttachVirtualPad("virtual test pad");
+  SDL_JoystickID Plug(test_support::PadOutputs* outputs = nullptr) {
+    const int index = test_support::AttachVirtualPad("virtual test pad", outputs);
     if (index < 0) {
       ADD_FAILURE() << "cannot attach a virtual pad: " << SDL_GetError();
       return -1;
@@ -161,6 +168,9 @@ class GamepadTest : public ::testing::Test {
     return Pump();
   }
 
+  // What pads with lights and rumble were asked: SDL tells them until they
+  // are unplugged, after each test.
+  std::array<test_support::PadOutputs, 2> outputs_;
   std::vector<SDL_Joystick*> pads_;
   InputMap map_;
   std::vector<InputEvent> padEvents_;  // every pad event, for the window's next tick
@@ -300,6 +310,81 @@ TEST_F(GamepadTest, StartAndBackAreHeldWhileAnySteeringPadHoldsThem) {
   EXPECT_FALSE(PadButtonHeld(HeldButton::Back));
 }
 
+// What the main window asks of a pad, carried out on it by the platform, as
+// the game's desktop does.
+TEST_F(GamepadTest, APadsLightsShowItsPlayerAndItShakesWhenAsked) {
+  test_support::PadOutputs& outputs = outputs_[0];
+  const SDL_JoystickID pad = Plug(&outputs);
+  using Light = test_support::PadOutputs::Light;
+  const struct {
+    int player;
+    Light colour;
+    int index;  // SDL's: the player's number less one
+  } cases[] = {
+      {3, {0, 255, 255}, 2}, {1, {0, 255, 0}, 0}, {4, {255, 255, 0}, 3}, {0, {0, 0, 0}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "player " << c.player);
+    platform::ShowPlayerOnPad(pad, c.player, c.colour.red, c.colour.green, c.colour.blue);
+    ASSERT_FALSE(outputs.playerIndices.empty());
+    EXPECT_EQ(outputs.playerIndices.back(), c.index);
+    ASSERT_FALSE(outputs.lights.empty());
+    EXPECT_EQ(outputs.lights.back(), c.colour);
+  }
+  outputs.rumbles.clear();
+  platform::RumblePad(pad);
+  ASSERT_FALSE(outputs.rumbles.empty());
+  EXPECT_GT(outputs.rumbles.front().first, 0);
+  EXPECT_GT(outputs.rumbles.front().second, 0);
+
+  // A pad with neither lights nor rumble, and one long gone, are left alone.
+  const SDL_JoystickID plain = Plug();
+  platform::ShowPlayerOnPad(plain, 2, 255, 128, 255);
+  platform::RumblePad(plain);
+  const std::size_t lights = outputs.lights.size();
+  platform::ShowPlayerOnPad(pad + 100, 2, 255, 128, 255);
+  platform::RumblePad(pad + 100);
+  EXPECT_EQ(outputs.lights.size(), lights);
+}
+
+// The main window decides, the platform lights the pad: the pad's player as
+// the window reads its arrival, and anew when the settings' choice moves it.
+class ForwardingDesktop final : public display::Desktop {
+ public:
+  void Beep() override {}
+  void Play(display::Sound) override {}
+  void Hum(bool) override {}
+  std::string KeyName(KeyPosition) override { return {}; }
+  void ShowPadPlayer(int pad, int player, Rgb colour) override {
+    platform::ShowPlayerOnPad(pad, player, colour.r, colour.g, colour.b);
+  }
+  void Rumble(int pad) override { platform::RumblePad(pad); }
+};
+
+TEST_F(GamepadTest, ThePadsLightsFollowThePlayerTheWindowGivesIt) {
+  ForwardingDesktop desktop;
+  std::string error;
+  const auto window = display::MainWindow::Create(test_support::PlainContent(), desktop, error);
+  ASSERT_NE(window, nullptr) << error;
+  test_support::PadOutputs& first = outputs_[0];
+  test_support::PadOutputs& second = outputs_[1];
+  Plug(&first);
+  Plug(&second);
+  window->Read({std::exchange(padEvents_, {}), {}});
+  using Light = test_support::PadOutputs::Light;
+  ASSERT_FALSE(first.lights.empty());
+  ASSERT_FALSE(second.lights.empty());
+  EXPECT_EQ(first.playerIndices.back(), 0);
+  EXPECT_EQ(first.lights.back(), (Light{0, 255, 0}));
+  EXPECT_EQ(second.playerIndices.back(), 1);
+  EXPECT_EQ(second.lights.back(), (Light{255, 128, 255}));
+
+  window->ChoosePad(4, 2);
+  window->Read({});
+  EXPECT_EQ(first.playerIndices.back(), 0);
+  EXPECT_EQ(second.playerIndices.back(), 3);
+  EXPECT_EQ(second.lights.back(), (Light{255, 255, 0}));
+}
+
 class PadInGameTest : public GamepadTest {
  protected:
   void SetUp() override {
@@ -424,6 +509,101 @@ TEST_F(PadInGameTest, StartActsAsSpaceAndBackAsPWhileHeldAtATickOrPressedSinceTh
   SetButton(pad, SDL_CONTROLLER_BUTTON_START, true);
   Tick();
   EXPECT_EQ(game_.State(), GameState::Playing) << "Start starts the next round as SPACE does";
+}
+
+}  // namespace
+}  // namespace zorbicle
+
+namespace zorbicle {
+namespace {
+
+// A user's mapping file, named by SDL_GAMECONTROLLERCONFIG_FILE, makes a
+// joystick SDL knows nothing of a pad the game steers with; a file that
+// cannot be read, or a line of it that is no mapping, is told in one line and
+// the game goes on.
+TEST(PadMappings, AUsersMappingFileMakesAPlainJoystickAPad) {
+  const std::string path = testing::TempDir() + "zorbicle-pad-mappings.txt";
+  const struct {
+    const char* what;
+    bool written;
+    const char* lineAfter;  // a line after the mapping, or null
+    const char* warning;    // in the line told; empty: none
+    bool steers;
+  } cases[] = {
+      {"a good file", true, nullptr, "", true},
+      {"another system's line is passed over", true,
+       "03000000aaaa0000bbbb000000000000,elsewhere,a:b0,platform:Windows,", "", true},
+      {"a line that is no mapping", true, "not a mapping at all", "line 3 is no pad mapping", true},
+      {"no file at all", false, nullptr, "cannot read the pad mappings in", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    if (SDL_NumJoysticks() > 0) {
+      SDL_Quit();
+      GTEST_SKIP() << "a joystick is plugged in";
+    }
+    // A plain joystick: eight buttons and two axes, no controller of SDL's.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 8;
+    desc.vendor_id = 0x1234;
+    desc.product_id = 0x5678;
+    desc.name = "plain stick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index)) << "SDL mapped the plain stick by itself";
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    std::remove(path.c_str());
+    if (c.written) {
+      std::ofstream file(path);
+      file << "# Start on button 5, the D-pad on buttons 0 to 3\n"
+           << guid << ",plain stick,start:b5,back:b6,dpup:b0,dpright:b1,dpdown:b2,dpleft:b3,"
+           << "leftx:a0,lefty:a1,platform:" << SDL_GetPlatform() << ",\n";
+      if (c.lineAfter != nullptr) file << c.lineAfter << '\n';
+    }
+    setenv("SDL_GAMECONTROLLERCONFIG_FILE", path.c_str(), 1);
+    std::string warning;
+    EXPECT_TRUE(platform::StartGamepads(warning));
+    if (*c.warning == '\0') {
+      EXPECT_EQ(warning, "");
+    } else {
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+      EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    }
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    InputMap map;
+    const auto pump = [&map] {
+      std::vector<display::GameInput> inputs;
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (const auto pad = platform::PadEventOf(event)) map.Translate(*pad, inputs);
+      }
+      return inputs;
+    };
+    pump();
+    const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
+    EXPECT_EQ(map.PlayerOfPad(id), c.steers ? 1 : 0);
+    SDL_JoystickSetVirtualButton(stick, 3, 1);
+    EXPECT_EQ(pump(), c.steers ? std::vector<display::GameInput>{InputMap::TurnOf(1, kLeft)}
+                               : std::vector<display::GameInput>{});
+    SDL_JoystickSetVirtualButton(stick, 5, 1);
+    pump();
+    InputState now;
+    platform::AddHeldButtons(now);
+    EXPECT_EQ(map.HeldCodes(now).test(vk::kSpace), c.steers) << "button 5 is Start, as SPACE";
+
+    platform::StopGamepads();
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    SDL_Quit();
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/keys.h"
@@ -170,6 +173,81 @@ TEST(InputMapPads, PadsTakeTheLowestFreePlayerAndOnlyTheirTurnsAndButtonsCount) 
   Translate(map, Pad(PadEvent::Kind::kRemoved, 3));
   EXPECT_EQ(map.PlayerOfPad(20), 2) << "the waiting pad takes the freed player";
   EXPECT_EQ(map.PlayerOfPad(3), 0);
+}
+
+// Pads numbered as they arrive, each steering the player chosen for its
+// number, any other the lowest player free and chosen for no pad.
+TEST(InputMapPads, ChosenPadsSteerTheirPlayersAndTheOthersKeepOutOfTheirWay) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> choices;  // (player, pad number)
+    std::vector<int> arrivals;                 // a pad's id plugged in; minus: unplugged
+    std::vector<std::pair<int, int>> players;  // (pad id, its player) after them
+  };
+  const Case cases[] = {
+      {"no choice: the order of arrival, as ever", {}, {10, 11}, {{10, 1}, {11, 2}}},
+      {"a single pad chosen for player 4", {{4, 1}}, {10}, {{10, 4}}},
+      {"the first pad skips the player chosen for the second",
+       {{1, 2}},
+       {10, 11},
+       {{10, 2}, {11, 1}}},
+      {"a chosen pad's player waits for it while it is away, and it gets it back",
+       {{2, 1}},
+       {10, 11, -10, 12},
+       {{11, 1}, {12, 2}}},
+      {"a pad keeps its number when an earlier one leaves",
+       {{3, 2}},
+       {10, 11, 12, -10, 13},
+       {{11, 3}, {12, 2}, {13, 1}}},
+      {"every player chosen: a fifth pad waits, even for a player whose pad is away",
+       {{1, 4}, {2, 3}, {3, 2}, {4, 1}},
+       {10, 11, 12, 13, 14, -12},
+       {{10, 4}, {11, 3}, {13, 1}, {14, 0}}},
+      {"... and the pad plugged in next takes the freed number and its player",
+       {{1, 4}, {2, 3}, {3, 2}, {4, 1}},
+       {10, 11, 12, 13, 14, -12, 15},
+       {{14, 0}, {15, 2}}},
+      {"a choice of none is no choice", {{1, 2}, {1, 0}}, {10, 11}, {{10, 1}, {11, 2}}},
+      {"a pad chosen again for another player leaves the first",
+       {{1, 1}, {3, 1}},
+       {10, 11},
+       {{10, 3}, {11, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputMap map;
+    for (const auto& [player, pad] : c.choices) map.ChoosePad(player, pad);
+    for (const int id : c.arrivals)
+      Translate(map, Pad(id > 0 ? PadEvent::Kind::kAdded : PadEvent::Kind::kRemoved, std::abs(id)));
+    for (const auto& [pad, player] : c.players)
+      EXPECT_EQ(map.PlayerOfPad(pad), player) << "pad " << pad;
+  }
+}
+
+// What the pads' lights are told: each pad's player as it changes, a pad
+// that leaves not at all.
+TEST(InputMapPads, EachChangeOfAPadsPlayerIsToldOnce) {
+  using Change = InputMap::PadPlayer;
+  InputMap map;
+  for (const int pad : {10, 11, 12, 13, 14}) Translate(map, Pad(PadEvent::Kind::kAdded, pad));
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{10, 1}, {11, 2}, {12, 3}, {13, 4}}))
+      << "the fifth pad waited from the start: nothing changed for it";
+  EXPECT_EQ(map.TakePlayerChanges(), std::vector<Change>{});
+  Translate(map, Pad(PadEvent::Kind::kRemoved, 11));
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{14, 2}}));
+  Translate(map, Pad(PadEvent::Kind::kAdded, 15));
+  EXPECT_EQ(map.TakePlayerChanges(), std::vector<Change>{}) << "pad 15, number 2, waits";
+  // Choosing anew moves the players round: pad 14 is number 5 and waits.
+  map.ChoosePad(1, 2);
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{10, 2}, {14, 0}, {15, 1}}));
+  EXPECT_EQ(map.PadOfPlayer(1), 15);
+  EXPECT_EQ(map.PadOfPlayer(2), 10);
+  EXPECT_EQ(map.PadOfPlayer(4), 13);
+  Translate(map, Pad(PadEvent::Kind::kRemoved, 13));
+  EXPECT_EQ(map.PadOfPlayer(4), 14) << "the waiting pad takes the player freed";
+  Translate(map, Pad(PadEvent::Kind::kRemoved, 14));
+  EXPECT_EQ(map.PadOfPlayer(4), std::nullopt);
+  EXPECT_EQ(map.PadOfPlayer(0), std::nullopt) << "a waiting pad steers no player 0";
 }
 
 TEST(InputMapPads, TheLeftStickAsksOncePerPushByItsStrongerAxis) {

@@ -1,6 +1,8 @@
 // The game's sounds as the window asks the desktop for them: each event of a
 // tick its own sound, the engine's hum while a round is played, nothing at
-// all while the sounds are off, and M switching them.
+// all while the sounds are off, and M switching them. Beside them what a pad
+// is told: its player's number and colour, and a shake when that player
+// crashes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +175,67 @@ TEST_F(SoundTest, StoppingARoundPlayedAgainStopsItsHum) {
   EXPECT_FALSE(desktop_.humming);
 }
 
+// F1 over a round played again: the round waits under the help with its
+// hum stopped, the key that takes the help down (R here) stops nothing, and
+// the round then plays on to its end sounding as it did.
+TEST_F(SoundTest, TheHelpOverARoundPlayedAgainHoldsItStillAndQuiet) {
+  form_->SetSound(true);
+  PlayARound();
+  const std::vector<Sound> first = std::exchange(desktop_.sounds, {});
+  Tick({Press(Letter('R'))});
+  Tick();
+  ASSERT_TRUE(screen_->Replaying());
+  ASSERT_TRUE(desktop_.humming);
+
+  Tick({Press(K::kF1)});
+  ASSERT_TRUE(form_->HelpShown());
+  for (int tick = 0; tick < 50; ++tick) {
+    EXPECT_FALSE(desktop_.humming) << "tick " << tick << " under the help";
+    Tick();
+  }
+  EXPECT_TRUE(screen_->Replaying()) << "the round played again went on under the help";
+
+  Tick({Press(Letter('R'))});
+  EXPECT_FALSE(form_->HelpShown());
+  ASSERT_TRUE(screen_->Replaying()) << "the key that took the help down stopped the replay";
+  EXPECT_TRUE(desktop_.humming);
+  for (int tick = 0; tick < 400 && screen_->Replaying(); ++tick) Tick();
+  EXPECT_EQ(desktop_.sounds, first);
+  EXPECT_FALSE(desktop_.humming);
+}
+
+PadEvent PadCame(int pad, bool came = true) {
+  PadEvent event;
+  event.kind = came ? PadEvent::Kind::kAdded : PadEvent::Kind::kRemoved;
+  event.pad = pad;
+  return event;
+}
+
+// The pads' lights follow who steers, and the pad of the player who crashes
+// shakes, sounds on or off; a round played again shakes nobody.
+TEST_F(SoundTest, APadShowsItsPlayerAndShakesWhenThatPlayerCrashes) {
+  using Shown = RecordingDesktop::PadPlayer;
+  constexpr Rgb kGreen = kPlayerColours[0], kPink = kPlayerColours[1];
+  Tick({PadCame(7), PadCame(9)});
+  EXPECT_EQ(desktop_.padPlayers, (std::vector<Shown>{{7, 1, kGreen}, {9, 2, kPink}}));
+
+  PlayARound();
+  ASSERT_EQ(Result(), "Player 2 wins!");
+  EXPECT_EQ(desktop_.rumbles, std::vector<int>{7}) << "player 1 crashed, player 2 did not";
+
+  Tick({PadCame(9, false)});
+  Tick({Press(Letter('R'))});
+  for (int tick = 0; tick < 400 && screen_->Replaying(); ++tick) Tick();
+  EXPECT_EQ(desktop_.rumbles, std::vector<int>{7});
+
+  // A pad chosen for player 1 moves the pad there to another player, and the
+  // lights follow.
+  desktop_.padPlayers.clear();
+  form_->ChoosePad(1, 2);
+  Tick({PadCame(12)});
+  EXPECT_EQ(desktop_.padPlayers, (std::vector<Shown>{{7, 2, kPink}, {12, 1, kGreen}}));
+}
+
 // A recording played back sounds as the game did; paused, it is quiet.
 TEST_F(SoundTest, ARecordingPlayedBackSoundsAndIsQuietWhilePaused) {
   recording::Recording recording;
@@ -194,6 +257,12 @@ TEST_F(SoundTest, ARecordingPlayedBackSoundsAndIsQuietWhilePaused) {
   ASSERT_TRUE(replay.Paused());
   EXPECT_FALSE(desktop_.humming);
   tick({Press(K::kSpace)});
+  EXPECT_TRUE(desktop_.humming);
+  // Under F1's help too; SPACE taking the help down pauses nothing.
+  tick({Press(K::kF1)});
+  EXPECT_FALSE(desktop_.humming);
+  tick({Press(K::kSpace)});
+  EXPECT_FALSE(replay.Paused());
   EXPECT_TRUE(desktop_.humming);
   while (!replay.Ended()) tick();
   EXPECT_EQ(Count(Sound::kCrash), 1u);
