@@ -58,6 +58,8 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   if (!match_ && session_.State() == net::SessionState::kPlaying) {
     match_.emplace(session_.Setup());
     window_.SteerOnly(net::PlayerOf(session_.Machine()));
+    // This machine's first pad steers this machine's player.
+    window_.ChoosePad(net::PlayerOf(session_.Machine()), 1);
     window_.ShowSeats(match_->Seats());
     if (hooks_.started) hooks_.started(session_.Setup());
   }
@@ -66,8 +68,10 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   const net::Session::Ran ran = [&](const GameTick& people, const MatchReport& report) {
     if (hooks_.listener) hooks_.listener(people, *match_, report);
     // What the screen did not show for this tick comes with the agreed one.
-    if (prediction_.Ran(session_.TicksRun() + 1, session_.LastFrameRun(), *match_))
+    if (prediction_.Ran(session_.TicksRun() + 1, session_.LastFrameRun(), *match_)) {
       window_.PlaySounds(match_->TheGame());
+      window_.RumbleCrashes(match_->TheGame());
+    }
     const TickLog& log = match_->TheGame().Log();
     if (log.paused) {
       const std::vector<int> pausing = session_.MachinesHolding(vk::kP);
@@ -84,10 +88,13 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
   if (match_) {
     // What is shown runs ahead of the agreed game: this machine's keys at
     // once, the others' as their parts come in.
-    // The sounds of each tick as it first shows; a tick played again was
-    // heard the first time.
+    // The sounds (and a crash's shake of the pad) of each tick as it first
+    // shows; a tick played again was heard the first time.
     const net::Prediction::Change change = prediction_.Update(
-        *match_, session_, [this](const Match& shown) { window_.PlaySounds(shown.TheGame()); });
+        *match_, session_, [this](const Match& shown) {
+          window_.PlaySounds(shown.TheGame());
+          window_.RumbleCrashes(shown.TheGame());
+        });
     if (change != net::Prediction::Change::kNone) {
       window_.ScrollCredits();
       const std::string caption = Caption();

@@ -221,5 +221,20 @@ TEST_F(NetScreenTest, OwnTurnsShowAtOnceAndBothArenasEndAlike) {
   }
 }
 
+// A joiner's first pad steers that machine's player, not player 1, and shakes
+// when its player crashes.
+TEST_F(NetScreenTest, AJoinersPadSteersItsOwnPlayerAndShakesOnItsCrash) {
+  Tick({}, {PadEvent{PadEvent::Kind::kAdded, 9}});
+  StartRound();
+  Tick({}, {PadEvent{PadEvent::Kind::kButtonDown, 9, PadButton::kDpadDown},
+            PadEvent{PadEvent::Kind::kButtonUp, 9, PadButton::kDpadDown}});
+  EXPECT_EQ(joiner_.screen->ShownMatch()->TheGame().Model().Players(2).Direction, kDown);
+  for (int i = 0; i < 300 && joiner_.screen->TheMatch()->TheGame().State() != GameState::Idle; ++i)
+    Tick();
+  ASSERT_TRUE(joiner_.screen->TheMatch()->TheGame().Model().Players(2).Dead);
+  EXPECT_EQ(joiner_.desktop.rumbles, std::vector<int>{9}) << "the pad did not shake once";
+  EXPECT_TRUE(host_.desktop.rumbles.empty());
+}
+
 }  // namespace
 }  // namespace zorbicle::display
