@@ -204,9 +204,9 @@ void MainWindow::ShowNumLockNote() {
     });
   }
   const bool steeredHere = onlyPlayer_ == 0 || onlyPlayer_ == kMaxPlayers;
-  painter_->SetColour(ControlId::kNumLockNote, numLockOff_ && keypad && !player4Computer_ && steeredHere
-                                                   ? kWarning
-                                                   : kNoteWhite);
+  painter_->SetColour(
+      ControlId::kNumLockNote,
+      numLockOff_ && keypad && !player4Computer_ && steeredHere ? kWarning : kNoteWhite);
 }
 
 void MainWindow::SteerOnly(int player) {

@@ -90,8 +90,8 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
     // once, the others' as their parts come in.
     // The sounds (and a crash's shake of the pad) of each tick as it first
     // shows; a tick played again was heard the first time.
-    const net::Prediction::Change change = prediction_.Update(
-        *match_, session_, [this](const Match& shown) {
+    const net::Prediction::Change change =
+        prediction_.Update(*match_, session_, [this](const Match& shown) {
           window_.PlaySounds(shown.TheGame());
           window_.RumbleCrashes(shown.TheGame());
         });
@@ -99,9 +99,9 @@ WindowUpdate NetScreen::Tick(const TickInput& input) {
       window_.ScrollCredits();
       const std::string caption = Caption();
       shownNote_ = noteTicks_ > 0 ? note_ : std::string();
-      Append(update, window_.Show(prediction_.Shown()->TheGame(),
-                                  change == net::Prediction::Change::kWhole, &caption,
-                                  noteTicks_ > 0 ? &note_ : nullptr));
+      Append(update,
+             window_.Show(prediction_.Shown()->TheGame(), change == net::Prediction::Change::kWhole,
+                          &caption, noteTicks_ > 0 ? &note_ : nullptr));
     }
   }
 

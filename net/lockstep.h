@@ -201,7 +201,7 @@ class Session {
 
   // This machine's own parts not yet acknowledged, from ownBase_ on.
   std::deque<Part> ownParts_;
-  std::map<std::uint32_t, int> madeAt_;  // the step each own part was put together
+  std::map<std::uint32_t, int> madeAt_;     // the step each own part was put together
   std::map<std::uint32_t, Part> ownAhead_;  // own parts of the ticks not run yet
   std::uint32_t ownBase_ = 1;
   std::uint32_t ownNext_ = 1;               // the tick the next own part is for

@@ -60,7 +60,7 @@ class Prediction {
     friend bool operator==(const Happenings&, const Happenings&) = default;
   };
   std::map<std::uint32_t, Happenings> told_;
-  bool wrong_ = false;                      // a tick ran with another frame than assumed
+  bool wrong_ = false;  // a tick ran with another frame than assumed
   int replays_ = 0;
 };
 

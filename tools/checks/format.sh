@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every C++ source of the game, its tests, benchmarks and tools laid out as
 # the root's .clang-format says: `clang-format --dry-run --Werror` over each
-# .cpp and .h in engine/, display/, platform/, app/, tests/, bench/, tools/
+# .cpp and .h in engine/, net/, display/, platform/, app/, tests/, bench/, tools/
 # and assets/. Names each file that differs, and what to run to fix it.
 #
 #   format.sh [SOURCE_ROOT]       (the repository's root by default)
@@ -30,7 +30,7 @@ if [[ -z $tool ]]; then
   exit 77
 fi
 
-mapfile -d '' files < <(find engine display platform app tests bench tools assets -type f \
+mapfile -d '' files < <(find engine net display platform app tests bench tools assets -type f \
   \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | sort -z)
 if ((${#files[@]} == 0)); then
   echo "format: no sources found under $PWD" >&2

@@ -182,9 +182,9 @@ TEST(CommandLine, HelpNamesEveryOptionOnOneScreen) {
     EXPECT_EQ(line.status, 0);
     EXPECT_EQ(line.err, "");
     EXPECT_TRUE(line.out.starts_with("Usage: zorbicle ")) << line.out;
-    for (const char* option : {"--computer LIST", "--skill SKILL", "--scale N", "--fullscreen",
-                               "--sound", "--host [PORT]", "--join HOST[:PORT] CODE", "-h, --help",
-                               "-v, --version"}) {
+    for (const char* option :
+         {"--computer LIST", "--skill SKILL", "--scale N", "--fullscreen", "--sound",
+          "--host [PORT]", "--join HOST[:PORT] CODE", "-h, --help", "-v, --version"}) {
       EXPECT_NE(line.out.find(option), std::string::npos) << option;
     }
     // Every key of the game, the steering keys and where to read more.

@@ -118,10 +118,10 @@ TEST_P(SameGameOnEveryMachine, TranscriptsAndRecordingsAgree) {
             << stats.bytesSent * 20 / static_cast<std::uint64_t>(net.Now())
             << " bytes/s, host sent "
             << net.SessionOf(0).Stats().bytesSent * 20 / static_cast<std::uint64_t>(net.Now())
-            << " bytes/s, longest stall " << stats.longestStall << " ticks, own turns on screen within "
-            << stats.longestOwnShown << " ticks, agreed within " << stats.longestDelay
-            << " ticks, input delay " << net.SessionOf(0).InputDelay()
-            << " ticks\n";
+            << " bytes/s, longest stall " << stats.longestStall
+            << " ticks, own turns on screen within " << stats.longestOwnShown
+            << " ticks, agreed within " << stats.longestDelay << " ticks, input delay "
+            << net.SessionOf(0).InputDelay() << " ticks\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lockstep, SameGameOnEveryMachine,

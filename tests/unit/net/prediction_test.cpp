@@ -48,11 +48,12 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
     if (machine == 0 && since < 3) input.keys.Hold(vk::kF2 + c.players - 2);
     if (quiet) return input;
     if (machine == 0 && since % 60 == 30) input.keys.Hold(vk::kSpace);
-    const std::uint64_t roll = Mix(static_cast<std::uint64_t>(machine), static_cast<std::uint64_t>(now));
+    const std::uint64_t roll =
+        Mix(static_cast<std::uint64_t>(machine), static_cast<std::uint64_t>(now));
     if (roll % 4 == 0) {
-      input.events.emplace_back(KeyDown{
-          static_cast<std::int16_t>(SteeringKeyCode(net::PlayerOf(machine), kHeadings[roll >> 8 & 3])),
-          0});
+      input.events.emplace_back(KeyDown{static_cast<std::int16_t>(SteeringKeyCode(
+                                            net::PlayerOf(machine), kHeadings[roll >> 8 & 3])),
+                                        0});
     }
     return input;
   };
@@ -96,7 +97,8 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
     net.Step(people);
     for (int m = 0; m < c.machines; ++m) {
       const LocalInput given = people(m, now);
-      if (given.events.empty() || net.SessionOf(m).TicksRun() == before[static_cast<std::size_t>(m)])
+      if (given.events.empty() ||
+          net.SessionOf(m).TicksRun() == before[static_cast<std::size_t>(m)])
         continue;  // nothing steered, or the machine waited for the others this tick
       ++ownTurns;
       // The tick the key went into, the newest this machine has given its
@@ -143,14 +145,13 @@ TEST_P(WhatEachMachineShows, OwnTurnsAtOnceAndAlwaysTheAgreedGameInTheEnd) {
   EXPECT_GT(replays, 0) << "the others' turns never had ticks played again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rough, WhatEachMachineShows,
-                         testing::Values(RoughCase{"two_near", 2, 2, {0, 0, 0.02, 0.05}},
-                                         RoughCase{"two_rtt_100_to_200_ms", 2, 2, {1, 1, 0.02, 0.05}},
-                                         RoughCase{"four_rtt_200_to_300_ms", 4, 4, {2, 1, 0.02, 0.05}},
-                                         RoughCase{"three_and_the_computer", 3, 4, {2, 1, 0.02, 0.05}}),
-                         [](const testing::TestParamInfo<RoughCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rough, WhatEachMachineShows,
+    testing::Values(RoughCase{"two_near", 2, 2, {0, 0, 0.02, 0.05}},
+                    RoughCase{"two_rtt_100_to_200_ms", 2, 2, {1, 1, 0.02, 0.05}},
+                    RoughCase{"four_rtt_200_to_300_ms", 4, 4, {2, 1, 0.02, 0.05}},
+                    RoughCase{"three_and_the_computer", 3, 4, {2, 1, 0.02, 0.05}}),
+    [](const testing::TestParamInfo<RoughCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorbicle::test

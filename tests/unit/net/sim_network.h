@@ -41,7 +41,7 @@ struct SimMachine {
   std::vector<GameTick> recorded;  // what its recording would hold
   std::vector<std::string> notices;
   net::Prediction prediction;  // what its screen shows
-  bool running = true;  // false: the machine is gone, without a word
+  bool running = true;         // false: the machine is gone, without a word
   int steps = 0;
 };
 

@@ -92,7 +92,8 @@ TEST(NetLinkTest, AMachineThatLinksIsLetThroughAndHeard) {
   PollFor(*host, std::chrono::milliseconds(200), joiner.get());
   joiner->Send(0, "part");
   joiner->Flush();
-  const std::vector<LinkEvent> events = PollFor(*host, std::chrono::milliseconds(200), joiner.get());
+  const std::vector<LinkEvent> events =
+      PollFor(*host, std::chrono::milliseconds(200), joiner.get());
   EXPECT_EQ(CountOf(events, LinkEvent::Kind::kStray), 0);
   ASSERT_EQ(CountOf(events, LinkEvent::Kind::kReceived), 1);
   EXPECT_EQ(events.back().bytes, "part");
