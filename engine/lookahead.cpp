@@ -150,8 +150,8 @@ int Lookahead::Evaluate() {
     slot[At(p)] = pos.alive[At(p)] ? count : -1;
     if (pos.alive[At(p)]) heads[At(count++)] = pos.head[At(p)];
   }
-  const Territory territory =
-      analyser_.SplitTerritory(pos.board, std::span<const Cell>(heads.data(), At(count)));
+  const Territory territory = analyser_.SplitTerritory(
+      pos.board, std::span<const Cell>(heads.data(), At(count)), lowerKeepsTies_);
   const int mine = slot[At(me_)];
   bool sealed = true;
   for (int p = 0; p < pos.playerCount; ++p) {
@@ -395,6 +395,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   played_ = 0;
   workLimit_ = analyser_.Work() + limits.budget;
   usableGround_ = limits.usableGround;
+  lowerKeepsTies_ = limits.lowerKeepsTies;
   rival_ = {};
 
   // Who can still reach us, nearest first; the nearest few are searched.

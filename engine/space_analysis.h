@@ -68,7 +68,12 @@ class SpaceAnalyser {
   SpaceAnalyser();
 
   // Territory of each head (heads are taken cells; up to four of them).
-  Territory SplitTerritory(const Board& board, std::span<const Cell> heads);
+  // With `lowerKeepsTies`, a cell two heads reach as soon belongs to the
+  // head given first instead of to nobody: given in player order, that is
+  // the lower number, which keeps a cell both enter on one tick, so the
+  // other cannot take it without dying.
+  Territory SplitTerritory(const Board& board, std::span<const Cell> heads,
+                           bool lowerKeepsTies = false);
 
   // The cells a head at `head` can fill in one run through its space, estimated
   // chamber by chamber: a chamber entered through a cut cell is the last one
