@@ -126,6 +126,13 @@ int SpaceAnalyser::UsableSpace(const Board& board, Cell head) {
   return Chambers(head, Count::kRun);
 }
 
+int SpaceAnalyser::SpaceWorth(const Board& board, Cell head) {
+  const std::uint8_t* taken = board.Cells();
+  for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
+  work_ += kBoardPass;
+  return Chambers(head, Count::kWorth);
+}
+
 void SpaceAnalyser::OpenTerritory(const Board& board, int owner) {
   const std::uint8_t* taken = board.Cells();
   const std::uint8_t own = static_cast<std::uint8_t>(owner);

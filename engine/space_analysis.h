@@ -96,6 +96,11 @@ class SpaceAnalyser {
   // that gave the territory; calls for several heads may follow one split.
   int TerritoryWorth(const Board& board, Cell head, int owner);
 
+  // What the space a head at `head` can reach is worth to it, counted as
+  // TerritoryWorth counts a territory: for a head sealed off, weighed alike
+  // with the territories of heads that still share space.
+  int SpaceWorth(const Board& board, Cell head);
+
   // Free cells reachable from `from`, counting no further than `limit`. It
   // forgets the last split.
   int Reachable(const Board& board, Cell from, int limit);

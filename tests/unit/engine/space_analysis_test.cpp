@@ -173,5 +173,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// A head sealed off is worth what the same ground is worth as a territory: the
+// look ahead weighs the two against each other, and a head that trails must
+// not find its shortfall smaller for sealing itself off.
+TEST(SpaceWorth, SealedOffWorthAsMuchAsTheSameTerritory) {
+  // Head 1's ground on the left, walled off from head 2's.
+  // clang-format off
+  Drawn drawn = Draw({"1....#2..",
+                      ".##..#...",
+                      ".....#...",
+                      "######...",
+                      "##.......",
+                      "##......."});
+  // clang-format on
+  SpaceAnalyser analyser;
+  analyser.SplitTerritory(drawn.board, drawn.heads);
+  const int territory = analyser.TerritoryWorth(drawn.board, drawn.heads.at(0), 0);
+  EXPECT_EQ(analyser.SpaceWorth(drawn.board, drawn.heads.at(0)), territory);
+  EXPECT_GT(territory, 4 * analyser.UsableSpace(drawn.board, drawn.heads.at(0)));
+}
+
 }  // namespace
 }  // namespace zorbicle::ai
