@@ -84,6 +84,7 @@ class ComputerSeat final : public Seat {
  public:
   ComputerSeat(int player, Skill skill, std::uint64_t seed) : computer_(player, skill, seed) {}
   std::optional<Heading> Decide(const GameModel& model) override { return computer_.Decide(model); }
+  Player& Computer() { return computer_; }
 
  private:
   Player computer_;
@@ -196,10 +197,24 @@ class WallHugger final : public Seat {
   int player_;
 };
 
-enum class Kind { Easy, Normal, Hard, Random, Hugger, PreviousHard, Reference2, Reference10 };
-constexpr std::array<const char*, 8> kKindNames{"easy",       "normal",      "hard",
+enum class Kind {
+  Easy,
+  Normal,
+  Hard,
+  Random,
+  Hugger,
+  PreviousHard,
+  Reference2,
+  Reference10,
+  HardAt2ms
+};
+constexpr std::array<const char*, 9> kKindNames{"easy",       "normal",      "hard",
                                                 "random",     "wall-hugger", "previous-hard",
-                                                "reference2", "reference10"};
+                                                "reference2", "reference10", "hard@2ms"};
+
+// The hard player's work a decision when it meets the reference at 2 ms a
+// move: as much as takes it, on average, no longer than that to think.
+constexpr std::int64_t kHardAt2msBudget = 750'000;
 
 std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
   switch (kind) {
@@ -209,6 +224,11 @@ std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
       return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kNormal, seed);
     case Kind::Hard:
       return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kHard, seed);
+    case Kind::HardAt2ms: {
+      auto seat = std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kHard, seed);
+      seat->Computer().SetWorkBudget(kHardAt2msBudget);
+      return seat;
+    }
     case Kind::PreviousHard:
       return std::make_unique<ComputerSeat<zorbicle::previous::ComputerPlayer>>(player,
                                                                                 Skill::kHard, seed);
@@ -466,13 +486,14 @@ int main(int argc, char** argv) {
     bool opening;
   };
   const std::vector<Pairing> pairings{
-      {Kind::Hard, Kind::Normal, false},     {Kind::Normal, Kind::Easy, false},
-      {Kind::Hard, Kind::Easy, false},       {Kind::Hard, Kind::Hugger, false},
-      {Kind::Normal, Kind::Hugger, false},   {Kind::Easy, Kind::Hugger, false},
-      {Kind::Hard, Kind::Random, false},     {Kind::Normal, Kind::Random, false},
-      {Kind::Easy, Kind::Random, false},     {Kind::Hard, Kind::PreviousHard, true},
-      {Kind::Hard, Kind::Reference2, true},  {Kind::PreviousHard, Kind::Reference2, true},
-      {Kind::Hard, Kind::Reference10, true}, {Kind::PreviousHard, Kind::Reference10, true},
+      {Kind::Hard, Kind::Normal, false},         {Kind::Normal, Kind::Easy, false},
+      {Kind::Hard, Kind::Easy, false},           {Kind::Hard, Kind::Hugger, false},
+      {Kind::Normal, Kind::Hugger, false},       {Kind::Easy, Kind::Hugger, false},
+      {Kind::Hard, Kind::Random, false},         {Kind::Normal, Kind::Random, false},
+      {Kind::Easy, Kind::Random, false},         {Kind::Hard, Kind::PreviousHard, true},
+      {Kind::Hard, Kind::Reference2, true},      {Kind::PreviousHard, Kind::Reference2, true},
+      {Kind::Hard, Kind::Reference10, true},     {Kind::PreviousHard, Kind::Reference10, true},
+      {Kind::HardAt2ms, Kind::Reference2, true},
   };
   std::array<Times, kKindNames.size()> times;
   Table table;

@@ -53,6 +53,7 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.rivalReach = players > 2 ? 16 : kArenaColumns + kArenaRows;
     limits.aloneDepth = 4;
     limits.usableGround = true;
+    limits.lowerKeepsTies = true;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;
@@ -79,7 +80,8 @@ struct ComputerPlayer::Mind {
       : random(other.random),
         analyser(other.analyser),
         lookahead(other.lookahead, analyser),
-        warning(other.warning) {}
+        warning(other.warning),
+        budget(other.budget) {}
   Mind& operator=(const Mind&) = delete;
 
   Heading Easy(const ai::Position& position, int me);
@@ -87,7 +89,8 @@ struct ComputerPlayer::Mind {
   Random random;
   ai::SpaceAnalyser analyser;
   ai::Lookahead lookahead;
-  int warning = 0;  // how near a wall must come before the easy player sees it
+  int warning = 0;          // how near a wall must come before the easy player sees it
+  std::int64_t budget = 0;  // the hard player's work a decision, when not its own
 };
 
 ComputerPlayer::ComputerPlayer(int player, Skill skill, std::uint64_t seed)
@@ -110,6 +113,8 @@ ComputerPlayer& ComputerPlayer::operator=(const ComputerPlayer& other) {
   return *this;
 }
 
+void ComputerPlayer::SetWorkBudget(std::int64_t cells) { mind_->budget = cells; }
+
 void ComputerPlayer::Reset() {
   mind_->lookahead.Forget();
   mind_->warning = mind_->random.Below(kEasyMostWarning + 1);
@@ -128,8 +133,9 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   if (skill_ == Skill::kEasy) {
     wanted = mind_->Easy(position, me);
   } else {
-    const ai::Choice choice =
-        mind_->lookahead.Choose(position, me, LimitsFor(skill_, model.PlayerCount));
+    ai::SearchLimits limits = LimitsFor(skill_, model.PlayerCount);
+    if (skill_ == Skill::kHard && mind_->budget > 0) limits.budget = mind_->budget;
+    const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
     if (choice.count > 0) {
       wanted = choice.best[static_cast<std::size_t>(
           choice.count == 1 ? 0 : mind_->random.Below(choice.count))];

@@ -50,6 +50,10 @@ class ComputerPlayer {
   // A round has started: forget what was kept from the last one.
   void Reset();
 
+  // The hard player's work a decision, in cells looked at, instead of its
+  // own: benchmarks set it to meet an opponent at a given think time.
+  void SetWorkBudget(std::int64_t cells);
+
   int Player() const { return player_; }
   Skill Level() const { return skill_; }
 

@@ -150,8 +150,8 @@ int Lookahead::Evaluate() {
     slot[At(p)] = pos.alive[At(p)] ? count : -1;
     if (pos.alive[At(p)]) heads[At(count++)] = pos.head[At(p)];
   }
-  const Territory territory =
-      analyser_->SplitTerritory(pos.board, std::span<const Cell>(heads.data(), At(count)));
+  const Territory territory = analyser_->SplitTerritory(
+      pos.board, std::span<const Cell>(heads.data(), At(count)), lowerKeepsTies_);
   const int mine = slot[At(me_)];
   bool sealed = true;
   for (int p = 0; p < pos.playerCount; ++p) {
@@ -175,6 +175,26 @@ int Lookahead::Evaluate() {
                                : territory.cells[At(mine)];
     return ours - theirs;
   }
+  // Sealed or not, usable ground is weighed alike, open ground counting for
+  // more than corridors: weighed otherwise, a head that trails would rather
+  // seal itself off, where its shortfall looks smaller, and a head ahead
+  // would rather not.
+  if (usableGround_) {
+    for (int p = 0; p < pos.playerCount; ++p) {
+      const int s = slot[At(p)];
+      if (p == me_ || s < 0) continue;
+      bool fighting = false;
+      for (int q = 0; q < pos.playerCount; ++q) {
+        if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)])) {
+          fighting = true;
+        }
+      }
+      theirs = std::max(theirs, fighting ? analyser_->TerritoryWorth(pos.board, pos.head[At(p)], s)
+                                         : analyser_->SpaceWorth(pos.board, pos.head[At(p)]));
+    }
+    const int lead = analyser_->SpaceWorth(pos.board, pos.head[At(me_)]) - theirs;
+    return lead + (lead > 0 ? kSealedBonus * kQuarters : lead < 0 ? -kSealedBonus * kQuarters : 0);
+  }
   // A rival sealed off from everyone else counts its usable space too; one
   // that still fights another over shared ground, its territory.
   for (int p = 0; p < pos.playerCount; ++p) {
@@ -190,10 +210,7 @@ int Lookahead::Evaluate() {
                                        : analyser_->UsableSpace(pos.board, pos.head[At(p)]));
   }
   const int lead = analyser_->UsableSpace(pos.board, pos.head[At(me_)]) - theirs;
-  return (lead + (lead > 0   ? kSealedBonus
-                  : lead < 0 ? -kSealedBonus
-                             : 0)) *
-         (usableGround_ ? kQuarters : 1);
+  return lead + (lead > 0 ? kSealedBonus : lead < 0 ? -kSealedBonus : 0);
 }
 
 int Lookahead::OurTurn(int depth, int ply, int alpha, int beta) {
@@ -395,6 +412,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   played_ = 0;
   workLimit_ = analyser_->Work() + limits.budget;
   usableGround_ = limits.usableGround;
+  lowerKeepsTies_ = limits.lowerKeepsTies;
   rival_ = {};
 
   // Who can still reach us, nearest first; the nearest few are searched.

@@ -51,6 +51,9 @@ struct SearchLimits {
   // Judge shared ground by what each head can use of its territory, every
   // head's chambers, colours and corridors counted, instead of by its cells.
   bool usableGround = false;
+  // A cell two heads reach as soon counts for the lower number, which keeps
+  // it when both enter it, instead of for nobody.
+  bool lowerKeepsTies = false;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -113,6 +116,7 @@ class Lookahead {
   SpaceAnalyser* analyser_;
   Position position_;
   bool usableGround_ = false;
+  bool lowerKeepsTies_ = false;
   int me_ = 0;
   std::array<bool, kMaxPlayers> rival_{};  // searched move by move
   std::vector<Undo> undo_;

@@ -57,7 +57,8 @@ int Board::FreeNeighbours(Cell c) const {
 
 SpaceAnalyser::SpaceAnalyser() = default;
 
-Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell> heads) {
+Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell> heads,
+                                        bool lowerKeepsTies) {
   // Which heads can reach each other: a union-find over at most four heads.
   std::array<std::uint8_t, kMaxPlayers> parent{0, 1, 2, 3};
   const auto find = [&parent](std::uint8_t a) {
@@ -101,7 +102,13 @@ Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell
         if ((owner_[n] & kFirst) != (owner & kFirst)) {
           unite(owner_[n] & kFirst, owner & kFirst);
         }
-        if (distance_[n] == distance) owner_[n] |= kTied;
+        if (distance_[n] != distance) continue;
+        if (!lowerKeepsTies) {
+          owner_[n] |= kTied;
+        } else if ((owner & kFirst) < (owner_[n] & kFirst)) {
+          // Not yet taken from the queue: its owner can still change.
+          owner_[n] = owner;
+        }
       }
     }
   }
@@ -117,6 +124,13 @@ int SpaceAnalyser::UsableSpace(const Board& board, Cell head) {
   for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
   work_ += kBoardPass;
   return Chambers(head, Count::kRun);
+}
+
+int SpaceAnalyser::SpaceWorth(const Board& board, Cell head) {
+  const std::uint8_t* taken = board.Cells();
+  for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
+  work_ += kBoardPass;
+  return Chambers(head, Count::kWorth);
 }
 
 void SpaceAnalyser::OpenTerritory(const Board& board, int owner) {

@@ -68,7 +68,12 @@ class SpaceAnalyser {
   SpaceAnalyser();
 
   // Territory of each head (heads are taken cells; up to four of them).
-  Territory SplitTerritory(const Board& board, std::span<const Cell> heads);
+  // With `lowerKeepsTies`, a cell two heads reach as soon belongs to the
+  // head given first instead of to nobody: given in player order, that is
+  // the lower number, which keeps a cell both enter on one tick, so the
+  // other cannot take it without dying.
+  Territory SplitTerritory(const Board& board, std::span<const Cell> heads,
+                           bool lowerKeepsTies = false);
 
   // The cells a head at `head` can fill in one run through its space, estimated
   // chamber by chamber: a chamber entered through a cut cell is the last one
@@ -90,6 +95,11 @@ class SpaceAnalyser {
   // where a head can be shut in. Call it right after the SplitTerritory
   // that gave the territory; calls for several heads may follow one split.
   int TerritoryWorth(const Board& board, Cell head, int owner);
+
+  // What the space a head at `head` can reach is worth to it, counted as
+  // TerritoryWorth counts a territory: for a head sealed off, weighed alike
+  // with the territories of heads that still share space.
+  int SpaceWorth(const Board& board, Cell head);
 
   // Free cells reachable from `from`, counting no further than `limit`. It
   // forgets the last split.

@@ -7,7 +7,7 @@ namespace {
 template <typename Happenings>
 Happenings HappeningsOf(const Match& match) {
   const TickLog& log = match.TheGame().Log();
-  return {log.roundStarted, log.roundOver, log.turned, log.crashed};
+  return {match.TheGame().State(), log.roundStarted, log.roundOver, log.turned, log.crashed};
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ class Prediction {
   bool Ran(std::uint32_t tick, const Frame& frame, const Match& agreed);
   // Brings what is shown up to the session's last own tick. `news` hears of
   // each tick shown, as it runs, whose happenings (a round starting, turns,
-  // crashes, a round over) were not shown for that tick before: every tick
-  // the first time, a tick played again only where it came out otherwise.
+  // crashes, a round over, the game's state) were not shown for that tick
+  // before: every tick the first time, a tick played again only where it
+  // came out otherwise.
   using TickShown = std::function<void(const Match& shown)>;
   Change Update(const Match& agreed, const Session& session, const TickShown& news = {});
 
@@ -53,8 +54,10 @@ class Prediction {
   std::optional<Match> shown_;
   std::uint32_t shownTick_ = 0;
   std::map<std::uint32_t, Frame> assumed_;  // the frame each tick shown was run with
-  // What each tick not yet agreed showed happening.
+  // What each tick not yet agreed showed happening, and the state it left
+  // the game in (the engine's hum follows it).
   struct Happenings {
+    GameState state = GameState::Idle;
     bool roundStarted = false, roundOver = false;
     std::array<bool, kMaxPlayers> turned{}, crashed{};
     friend bool operator==(const Happenings&, const Happenings&) = default;

@@ -122,7 +122,10 @@ TEST_F(NetScreenTest, TheHostLeavingEndsTheGameOnTheJoinerOnTheHostsLastTick) {
 }
 
 TEST_F(NetScreenTest, POnOneMachinePausesEveryoneAndTheCaptionSaysWho) {
+  host_.form->SetSound(true);
+  joiner_.form->SetSound(true);
   StartRound();
+  EXPECT_TRUE(host_.desktop.humming && joiner_.desktop.humming) << "no engine hum in the round";
   joiner_.now.held.set(static_cast<std::size_t>(K::kP));
   Tick();
   joiner_.now.held.reset(static_cast<std::size_t>(K::kP));
@@ -131,6 +134,7 @@ TEST_F(NetScreenTest, POnOneMachinePausesEveryoneAndTheCaptionSaysWho) {
     EXPECT_EQ(m->screen->TheMatch()->TheGame().State(), GameState::Paused);
     EXPECT_TRUE(m->Caption().starts_with(kCaptionPaused)) << m->Caption();
     EXPECT_NE(m->Caption().find("paused by player 2"), std::string::npos) << m->Caption();
+    EXPECT_FALSE(m->desktop.humming) << "the hum goes on under the pause";
   }
   host_.now.held.set(static_cast<std::size_t>(K::kSpace));
   Tick();

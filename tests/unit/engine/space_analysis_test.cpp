@@ -40,6 +40,7 @@ struct SplitCase {
   std::vector<std::string> rows;
   std::vector<int> cells;
   bool touching;
+  bool lowerKeepsTies = false;
 };
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -49,7 +50,7 @@ TEST_P(TerritorySplit, CountsCellsEachHeadReachesFirst) {
   const SplitCase& c = GetParam();
   Drawn drawn = Draw(c.rows);
   SpaceAnalyser analyser;
-  const Territory territory = analyser.SplitTerritory(drawn.board, drawn.heads);
+  const Territory territory = analyser.SplitTerritory(drawn.board, drawn.heads, c.lowerKeepsTies);
   for (std::size_t i = 0; i < c.cells.size(); ++i) {
     EXPECT_EQ(territory.cells[i], c.cells[i]) << "head " << i + 1;
   }
@@ -65,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A tie does not stop the split: cells behind it are as near to both.
         SplitCase{"CellsBehindATieAreTiedToo", {"#.#", "1.2", "#.#", "#.#"}, {0, 0}, true},
         SplitCase{"SealedOff", {"1..#..2.."}, {2, 4}, false},
+        // The lower number keeps a cell both heads enter on one tick: a cell
+        // as near to both is its own, and so is what lies behind it.
+        SplitCase{"LowerNumberKeepsTheTie", {"1.....2"}, {3, 2}, true, true},
+        SplitCase{
+            "LowerNumberKeepsWhatLiesBehindATie", {"#.#", "1.2", "#.#", "#.#"}, {4, 0}, true, true},
+        SplitCase{"TieBetweenTheSecondAndThird", {"1#2...3"}, {0, 2, 1}, false, true},
         // A head joins the spaces on its sides: 1 and 2 share a group through 3.
         SplitCase{"ThroughAThirdHead", {"1..3..2"}, {1, 1, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -165,6 +172,26 @@ INSTANTIATE_TEST_SUITE_P(
                    ".#######"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// A head sealed off is worth what the same ground is worth as a territory: the
+// look ahead weighs the two against each other, and a head that trails must
+// not find its shortfall smaller for sealing itself off.
+TEST(SpaceWorth, SealedOffWorthAsMuchAsTheSameTerritory) {
+  // Head 1's ground on the left, walled off from head 2's.
+  // clang-format off
+  Drawn drawn = Draw({"1....#2..",
+                      ".##..#...",
+                      ".....#...",
+                      "######...",
+                      "##.......",
+                      "##......."});
+  // clang-format on
+  SpaceAnalyser analyser;
+  analyser.SplitTerritory(drawn.board, drawn.heads);
+  const int territory = analyser.TerritoryWorth(drawn.board, drawn.heads.at(0), 0);
+  EXPECT_EQ(analyser.SpaceWorth(drawn.board, drawn.heads.at(0)), territory);
+  EXPECT_GT(territory, 4 * analyser.UsableSpace(drawn.board, drawn.heads.at(0)));
+}
 
 }  // namespace
 }  // namespace zorbicle::ai
