@@ -179,18 +179,22 @@ int Lookahead::Evaluate() {
   // more than corridors: weighed otherwise, a head that trails would rather
   // seal itself off, where its shortfall looks smaller, and a head ahead
   // would rather not.
+  // Whether rival p still shares ground with another rival.
+  const auto fighting = [&](int p) {
+    for (int q = 0; q < pos.playerCount; ++q) {
+      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(slot[At(p)], slot[At(q)])) {
+        return true;
+      }
+    }
+    return false;
+  };
   if (usableGround_) {
     for (int p = 0; p < pos.playerCount; ++p) {
       const int s = slot[At(p)];
       if (p == me_ || s < 0) continue;
-      bool fighting = false;
-      for (int q = 0; q < pos.playerCount; ++q) {
-        if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)])) {
-          fighting = true;
-        }
-      }
-      theirs = std::max(theirs, fighting ? analyser_->TerritoryWorth(pos.board, pos.head[At(p)], s)
-                                         : analyser_->SpaceWorth(pos.board, pos.head[At(p)]));
+      theirs =
+          std::max(theirs, fighting(p) ? analyser_->TerritoryWorth(pos.board, pos.head[At(p)], s)
+                                       : analyser_->SpaceWorth(pos.board, pos.head[At(p)]));
     }
     const int lead = analyser_->SpaceWorth(pos.board, pos.head[At(me_)]) - theirs;
     return lead + (lead > 0 ? kSealedBonus * kQuarters : lead < 0 ? -kSealedBonus * kQuarters : 0);
@@ -200,14 +204,8 @@ int Lookahead::Evaluate() {
   for (int p = 0; p < pos.playerCount; ++p) {
     const int s = slot[At(p)];
     if (p == me_ || s < 0) continue;
-    bool fighting = false;
-    for (int q = 0; q < pos.playerCount; ++q) {
-      if (q != p && q != me_ && slot[At(q)] >= 0 && territory.Touching(s, slot[At(q)])) {
-        fighting = true;
-      }
-    }
-    theirs = std::max(theirs, fighting ? territory.cells[At(s)]
-                                       : analyser_->UsableSpace(pos.board, pos.head[At(p)]));
+    theirs = std::max(theirs, fighting(p) ? territory.cells[At(s)]
+                                          : analyser_->UsableSpace(pos.board, pos.head[At(p)]));
   }
   const int lead = analyser_->UsableSpace(pos.board, pos.head[At(me_)]) - theirs;
   return lead + (lead > 0 ? kSealedBonus : lead < 0 ? -kSealedBonus : 0);
