@@ -2,22 +2,17 @@
 
 namespace zorbicle::net {
 
-namespace {
-
-template <typename Happenings>
-Happenings HappeningsOf(const Match& match) {
+Prediction::Happenings Prediction::HappeningsOf(const Match& match) {
   const TickLog& log = match.TheGame().Log();
   return {match.TheGame().State(), log.roundStarted, log.roundOver, log.turned, log.crashed};
 }
-
-}  // namespace
 
 bool Prediction::Ran(std::uint32_t tick, const Frame& frame, const Match& agreed) {
   const auto assumed = assumed_.find(tick);
   if (assumed == assumed_.end() || assumed->second != frame) wrong_ = true;
   assumed_.erase(assumed_.begin(), assumed_.upper_bound(tick));
   const auto told = told_.find(tick);
-  const Happenings happened = HappeningsOf<Happenings>(agreed);
+  const Happenings happened = HappeningsOf(agreed);
   const bool news = happened != (told == told_.end() ? Happenings{} : told->second);
   told_.erase(told_.begin(), told_.upper_bound(tick));
   return news;
@@ -43,7 +38,7 @@ Prediction::Change Prediction::Update(const Match& agreed, const Session& sessio
     Frame frame = session.KnownFrame(tick);
     shown_->Tick(Merge(frame, shown_->Seats()));
     assumed_.emplace(tick, std::move(frame));
-    const Happenings happened = HappeningsOf<Happenings>(*shown_);
+    const Happenings happened = HappeningsOf(*shown_);
     const auto told = told_.find(tick);
     if (happened != (told == told_.end() ? Happenings{} : told->second)) {
       told_[tick] = happened;

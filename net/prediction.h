@@ -62,6 +62,7 @@ class Prediction {
     std::array<bool, kMaxPlayers> turned{}, crashed{};
     friend bool operator==(const Happenings&, const Happenings&) = default;
   };
+  static Happenings HappeningsOf(const Match& match);
   std::map<std::uint32_t, Happenings> told_;
   bool wrong_ = false;  // a tick ran with another frame than assumed
   int replays_ = 0;
