@@ -91,9 +91,11 @@ class InputMap {
   // The pad that steers this player, if one does.
   std::optional<int> PadOfPlayer(int player) const;
 
-  // A pad whose player changed (0: it waits now) since the last call, by the
-  // platform's number for it, in the order of the changes; a pad gone is
-  // left out.
+  // A pad that came, or whose player changed, since the last call (0: it
+  // waits), by the platform's number for it, in the order of the changes; a
+  // pad gone is left out. A pad that comes is told even when it waits: until
+  // then its lights are whatever it showed before, the pad's own or those of
+  // a pad that had the platform's number earlier.
   struct PadPlayer {
     int pad = 0;
     int player = 0;
@@ -104,10 +106,10 @@ class InputMap {
  private:
   struct Pad {
     int id = 0;
-    int number = 0;          // 1, 2, ... in the order of arrival
-    int player = 0;          // 0 while waiting for a free player
-    int playerShown = 0;     // the player last told of by TakePlayerChanges()
-    int stickDirection = 0;  // a Heading while pushed, 0 when centred
+    int number = 0;                                 // 1, 2, ... in the order of arrival
+    int player = 0;                                 // 0 while waiting for a free player
+    std::optional<int> playerShown = std::nullopt;  // last told by TakePlayerChanges()
+    int stickDirection = 0;                         // a Heading while pushed, 0 when centred
   };
 
   Pad* FindPad(int id);

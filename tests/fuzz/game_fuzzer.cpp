@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -362,6 +363,8 @@ class Session {
     PadTable::Pad* pad = pads_.Find(id);
     switch (kind) {
       case PadEvent::Kind::kAdded:
+        // Whatever its lights showed before it came says nothing now.
+        if (pad == nullptr) padArrivals_[id] = desktop_.padPlayers.size();
         pads_.Add(id);
         return;
       case PadEvent::Kind::kRemoved:
@@ -1076,18 +1079,19 @@ class Session {
     cells_ = now;
   }
 
-  // While a round runs at least two heads are alive, each inside the arena on
-  // a taken cell that shows its own colour.
-  // Each pad was last told the player it steers, in that player's colour.
+  // Each pad was last told, since it came, the player it steers (0 while it
+  // waits), in that player's colour.
   void CheckPadLights() const {
     for (const PadTable::Pad& pad : pads_.All()) {
-      int told = 0;
+      std::optional<int> told;
       Rgb colour{};
-      for (const RecordingDesktop::PadPlayer& shown : desktop_.padPlayers) {
+      for (std::size_t i = padArrivals_.at(pad.id); i < desktop_.padPlayers.size(); ++i) {
+        const RecordingDesktop::PadPlayer& shown = desktop_.padPlayers[i];
         if (shown.pad == pad.id) std::tie(told, colour) = std::pair{shown.player, shown.colour};
       }
-      Require(told == pad.player, "a pad's lights show another player than it steers");
-      Require(told == 0 || colour == kPlayerColours[static_cast<std::size_t>(told - 1)],
+      Require(told.has_value(), "a pad came and its lights were never told whom it steers");
+      Require(*told == pad.player, "a pad's lights show another player than it steers");
+      Require(*told == 0 || colour == kPlayerColours[static_cast<std::size_t>(*told - 1)],
               "a pad's light is not its player's colour");
     }
   }
@@ -1107,6 +1111,8 @@ class Session {
     Require(shaken == crashed, "pads shook other than those of the players who crashed");
   }
 
+  // While a round runs at least two heads are alive, each inside the arena on
+  // a taken cell that shows its own colour.
   void CheckHeads(const Snapshot& now) const {
     if (now.state == kIdle) return;
     const GameModel& model = TheGame().Model();
@@ -1284,6 +1290,9 @@ class Session {
   bool padStartPressed_ = false;        // on a pad steering a player, since the last tick
   bool padBackPressed_ = false;
   PadTable pads_;
+  // By pad: where in the desktop's record of the pads' lights its last
+  // arrival begins.
+  std::map<int, std::size_t> padArrivals_;
   Placement placement_{1, 0, 0};
   int drawableWidth_ = kFormWidth;
   int drawableHeight_ = kFormHeight;

@@ -261,6 +261,20 @@ def pads():
     return s.pad(4, PAD_DOWN, DPAD_RIGHT).pad(3, PAD_STICK, stick=(9000, 9000)).ticks(60)
 
 
+def pads_coming_back():
+    # Pads leave and come back under the platform's number they had: pad 0,
+    # back after the waiting pad took its player, waits, and its lights must
+    # say so; pad 1 gone and back between two ticks; a sixth pad that arrives
+    # to wait; Start on a pad that took a player freed meanwhile.
+    s = Seed()
+    for pad in range(5):
+        s.pad(pad, PAD_ADDED)
+    s.tick().pad(0, PAD_REMOVED).tick().pad(0, PAD_ADDED).tick()
+    s.pad(1, PAD_REMOVED).pad(1, PAD_ADDED).pad(5, PAD_ADDED).tick()
+    s.pad(2, PAD_REMOVED).tick().pad(1, PAD_DOWN, START).tick().pad(1, PAD_UP, START)
+    return s.pad(2, PAD_ADDED).ticks(40)
+
+
 def focus_and_num_lock():
     # Keys held when the focus goes are let go, keys pressed while away do not
     # reach the game; with NUM LOCK off the keypad steers player 3.
@@ -332,8 +346,8 @@ def help_over_the_game():
 
 SEEDS = {f.__name__: f for f in [
     two_player_40_ticks, four_player_turns, pause_resume, reset_mid_round, next_rounds, folding,
-    f2_held_long, hidden_message, fullscreen, pads, focus_and_num_lock, computer_players,
-    instant_replay, sounds, help_over_the_game]}
+    f2_held_long, hidden_message, fullscreen, pads, pads_coming_back, focus_and_num_lock,
+    computer_players, instant_replay, sounds, help_over_the_game]}
 
 
 def main():

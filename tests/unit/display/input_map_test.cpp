@@ -224,19 +224,20 @@ TEST(InputMapPads, ChosenPadsSteerTheirPlayersAndTheOthersKeepOutOfTheirWay) {
   }
 }
 
-// What the pads' lights are told: each pad's player as it changes, a pad
-// that leaves not at all.
+// What the pads' lights are told: each pad's player when it comes, waiting
+// or not, and as it changes; a pad that leaves not at all.
 TEST(InputMapPads, EachChangeOfAPadsPlayerIsToldOnce) {
   using Change = InputMap::PadPlayer;
   InputMap map;
   for (const int pad : {10, 11, 12, 13, 14}) Translate(map, Pad(PadEvent::Kind::kAdded, pad));
-  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{10, 1}, {11, 2}, {12, 3}, {13, 4}}))
-      << "the fifth pad waited from the start: nothing changed for it";
+  EXPECT_EQ(map.TakePlayerChanges(),
+            (std::vector<Change>{{10, 1}, {11, 2}, {12, 3}, {13, 4}, {14, 0}}))
+      << "the fifth pad waits from the start: its lights are put out";
   EXPECT_EQ(map.TakePlayerChanges(), std::vector<Change>{});
   Translate(map, Pad(PadEvent::Kind::kRemoved, 11));
   EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{14, 2}}));
   Translate(map, Pad(PadEvent::Kind::kAdded, 15));
-  EXPECT_EQ(map.TakePlayerChanges(), std::vector<Change>{}) << "pad 15, number 2, waits";
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{15, 0}})) << "pad 15, number 2, waits";
   // Choosing anew moves the players round: pad 14 is number 5 and waits.
   map.ChoosePad(1, 2);
   EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{10, 2}, {14, 0}, {15, 1}}));
@@ -248,6 +249,16 @@ TEST(InputMapPads, EachChangeOfAPadsPlayerIsToldOnce) {
   Translate(map, Pad(PadEvent::Kind::kRemoved, 14));
   EXPECT_EQ(map.PadOfPlayer(4), std::nullopt);
   EXPECT_EQ(map.PadOfPlayer(0), std::nullopt) << "a waiting pad steers no player 0";
+  EXPECT_EQ(map.TakePlayerChanges(), std::vector<Change>{}) << "pads gone are told nothing";
+  // Pad 14 showed player 4 when it left; back under the platform's same
+  // number after pad 13 took player 4, it waits, and its lights must say so.
+  Translate(map, Pad(PadEvent::Kind::kAdded, 13));
+  Translate(map, Pad(PadEvent::Kind::kAdded, 14));
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{13, 4}, {14, 0}}));
+  // Gone and back between two looks, with its player taken meanwhile.
+  Translate(map, Pad(PadEvent::Kind::kRemoved, 10));
+  Translate(map, Pad(PadEvent::Kind::kAdded, 10));
+  EXPECT_EQ(map.TakePlayerChanges(), (std::vector<Change>{{14, 2}, {10, 0}}));
 }
 
 TEST(InputMapPads, TheLeftStickAsksOncePerPushByItsStrongerAxis) {
