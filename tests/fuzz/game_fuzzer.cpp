@@ -493,7 +493,8 @@ class Session {
     CheckFrame(drawn);
     CellColours now;
     ReadArena(now, true);
-    Require(now == cells_, "fitting the window changed the arena");
+    // While a round is played again the arena shows that round, not the game.
+    Require(now == (replay_ ? replayCells_ : cells_), "fitting the window changed the arena");
   }
 
   // What the ticks drew, part by part, is what drawing it all afresh draws.
@@ -755,6 +756,7 @@ class Session {
           }
         }
       }
+      replayCells_ = now;
     }
     StartEvents();
   }
@@ -1312,8 +1314,10 @@ class Session {
 
   int work_ = 0;  // as kMaxWorkPerInput counts it
 
-  // What the last tick left.
+  // What the last tick left: the game's arena, and the round played again's
+  // while one is.
   CellColours cells_{};
+  CellColours replayCells_{};
   int creditsLeft_ = 0;
   std::string caption_;
   std::string message_;

@@ -304,10 +304,11 @@ def computer_players():
 def instant_replay():
     # R after a round's result plays it again while the game stands still:
     # turns, F11 and a press on the logo meanwhile reach nobody but the
-    # window. Played to its end, the game shows again; R again stops it, F5 to
-    # F8 stop it, and SPACE stops it and starts the next round.
+    # window, and the window resized draws the round, not the game. Played to
+    # its end, the game shows again; R again stops it, F5 to F8 stop it, and
+    # SPACE stops it and starts the next round.
     s = Seed().tick_holding("F2").ticks(40)
-    s.press_any(POS["R"]).tick().let_go("R").ticks(5)
+    s.press_any(POS["R"]).tick().let_go("R").ticks(5).fit(1324, 742).tick().fit(662, 371)
     s.taps("W", "I").click_logo(2, SHIFT | CTRL, 100, 20).press("F11").tick().let_go("F11")
     s.ticks(40)
     s.press_any(POS["R"]).tick().let_go("R").ticks(10)
