@@ -4,6 +4,7 @@
 #include "engine/space_analysis.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zorbicle::ai {
 
@@ -157,39 +158,58 @@ int SpaceAnalyser::TerritoryWorth(const Board& board, Cell head, int owner) {
 
 // One depth-first search through the open cells from `root`; each chamber is
 // summed up as the search leaves it, so the chambers behind it are known.
+// Written for speed, as most of a hard decision is spent here: the cell on
+// top of the stack keeps its low link in a register, and a cell never
+// visited has the latest discovery order, so that a neighbour that is no
+// way back changes nothing and needs no test of its own.
 int SpaceAnalyser::Chambers(Cell root, Count count) {
+  constexpr std::int16_t kNever = std::numeric_limits<std::int16_t>::max();
+  std::fill(order_.begin(), order_.end(), kNever);
   std::int16_t time = 0;
   const auto visit = [&](Cell c) {
     open_[At(c)] = 2;
-    order_[At(c)] = low_[At(c)] = time++;
+    order_[At(c)] = time++;
     beyond_[At(c)] = 0;
+    // Free edges out of the cell: every open cell next to it stays open
+    // (or visited) for the rest of the search.
+    int ends = 0;
+    for (int step : kSteps) ends += open_[At(c + step)] != 0 ? 1 : 0;
+    ends_[At(c)] = static_cast<std::uint8_t>(ends);
   };
   visit(root);
   int frames = 0;
   int chamberTop = 0;
-  frames_[At(frames++)] = {root, 0};
-  while (frames > 0) {
-    Frame& frame = frames_[At(frames - 1)];
-    const Cell cell = frame.cell;
+  Cell cell = root;
+  int next = 0;  // the next of the cell's four neighbours to look at
+  std::int16_t low = order_[At(root)];
+  while (true) {
     bool descended = false;
-    while (frame.next < 4) {
-      const Cell next = static_cast<Cell>(cell + kSteps[At(frame.next++)]);
-      const std::uint8_t mark = open_[At(next)];
-      if (mark == 1) {
-        visit(next);
-        chamberCells_[At(chamberTop++)] = next;
-        frames_[At(frames++)] = {next, 0};
+    while (next < 4) {
+      const Cell n = static_cast<Cell>(cell + kSteps[At(next++)]);
+      if (open_[At(n)] == 1) {
+        frames_[At(frames++)] = {cell, static_cast<std::int8_t>(next)};
+        low_[At(cell)] = low;
+        visit(n);
+        chamberCells_[At(chamberTop++)] = n;
+        cell = n;
+        next = 0;
+        low = order_[At(n)];
         descended = true;
         break;
       }
-      if (mark == 2) low_[At(cell)] = std::min(low_[At(cell)], order_[At(next)]);
+      low = std::min(low, order_[At(n)]);
     }
     if (descended) continue;
-    if (--frames == 0) break;
-    const Cell parent = frames_[At(frames - 1)].cell;
-    low_[At(parent)] = std::min(low_[At(parent)], low_[At(cell)]);
-    if (low_[At(cell)] < order_[At(parent)]) continue;
-    // `parent` cuts off everything found since `cell`: one chamber, whose
+    if (frames == 0) break;
+    // Back to the parent, which takes the child's low link.
+    const Cell child = cell;
+    const std::int16_t childLow = low;
+    const Frame& frame = frames_[At(--frames)];
+    cell = frame.cell;
+    next = frame.next;
+    low = std::min(low_[At(cell)], childLow);
+    if (childLow < order_[At(cell)]) continue;
+    // `cell` cuts off everything found since `child`: one chamber, whose
     // cut cells lead on to chambers already summed up.
     std::array<int, 2> colours{0, 0};
     int best = 0;
@@ -199,19 +219,17 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
       member = chamberCells_[At(--chamberTop)];
       ++colours[kColour[At(member)]];
       best = std::max(best, beyond_[At(member)]);
-      if (count == Count::kWorth) {
-        for (int step : kSteps) ends += open_[At(member + step)] != 0 ? 1 : 0;
-      }
-    } while (member != cell);
+      ends += ends_[At(member)];
+    } while (member != child);
     int value = colours[0] + colours[1];
     if (count != Count::kCells) {
       // The run enters on the colour opposite the cut cell's and alternates.
-      const int entered = colours[At(1 - kColour[At(parent)])];
-      const int other = colours[kColour[At(parent)]];
+      const int entered = colours[At(1 - kColour[At(cell)])];
+      const int other = colours[kColour[At(cell)]];
       value = entered > other ? 2 * other + 1 : 2 * entered;
     }
     if (count == Count::kWorth) value = 4 * value + ends / 2;
-    beyond_[At(parent)] = std::max(beyond_[At(parent)], value + best);
+    beyond_[At(cell)] = std::max(beyond_[At(cell)], value + best);
   }
   // A cell costs the depth-first search about three times what it costs
   // the breadth-first split, and more when its edges are counted.

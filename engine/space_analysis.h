@@ -119,8 +119,9 @@ class SpaceAnalyser {
   std::array<std::uint16_t, kBoardCells> distance_{};
   // The depth-first search's marks: 0 closed, 1 open, 2 visited.
   std::array<std::uint8_t, kBoardCells> open_{};
-  std::array<std::int16_t, kBoardCells> order_{};  // discovery order
-  std::array<std::int16_t, kBoardCells> low_{};
+  std::array<std::int16_t, kBoardCells> order_{};   // discovery order
+  std::array<std::int16_t, kBoardCells> low_{};     // of the cells on the stack below the top
+  std::array<std::uint8_t, kBoardCells> ends_{};    // free edges out of each visited cell
   std::array<std::int32_t, kBoardCells> beyond_{};  // best run in chambers hanging off a cell
   std::array<Cell, kBoardCells> queue_{};
   std::array<Cell, kBoardCells> chamberCells_{};
