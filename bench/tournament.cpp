@@ -214,7 +214,7 @@ constexpr std::array<const char*, 9> kKindNames{"easy",       "normal",      "ha
 
 // The hard player's work a decision when it meets the reference at 2 ms a
 // move: as much as takes it, on average, no longer than that to think.
-constexpr std::int64_t kHardAt2msBudget = 750'000;
+constexpr std::int64_t kHardAt2msBudget = 1'000'000;
 
 std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
   switch (kind) {

@@ -1,7 +1,8 @@
 // The three skills. Normal looks one tick ahead and judges shared ground by
 // the cells each head reaches first. Hard looks as far as its budget of work
-// allows, every rival that shares its space answering each move, and judges
-// shared ground by what each head can really use of its part: one run
+// allows, and a tick or two further along lines where two heads come close
+// enough to meet, every rival that shares its space answering each move, and
+// judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors. Easy plays like a
 // beginner: it keeps going until a wall is close, then turns to the side that
@@ -16,7 +17,6 @@
 #include "engine/space_analysis.h"
 
 namespace zorbicle {
-
 namespace {
 
 using ai::Board;
@@ -46,7 +46,10 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
   ai::SearchLimits limits;
   if (skill == Skill::kHard) {
     limits.maxDepth = 24;
-    limits.budget = 1'500'000;
+    // Between two heads the whole decision rests on one rival's answers, and
+    // a larger budget looks a tick further; among more, every head thinks
+    // in the same tick and the four together must leave it room.
+    limits.budget = players > 2 ? 1'500'000 : 4'000'000;
     limits.maxRivals = 2;
     // Between two heads every move of the rival matters; among more, those
     // far away are left standing, so that the look goes deep near the head.
@@ -54,6 +57,7 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.aloneDepth = 4;
     limits.usableGround = true;
     limits.lowerKeepsTies = true;
+    limits.closeExtension = 2;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;
@@ -63,6 +67,11 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
   }
   return limits;
 }
+
+// The least work a decision from which hard looks further where heads are
+// close: with less, the extra ticks cost it a tick of depth everywhere, and
+// that costs more than it brings.
+constexpr std::int64_t kCloseExtensionBudget = 2'000'000;
 
 // How the easy player plays.
 constexpr int kEasyGlance = 24;      // cells it sizes up on each side before turning
@@ -135,6 +144,8 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   } else {
     ai::SearchLimits limits = LimitsFor(skill_, model.PlayerCount);
     if (skill_ == Skill::kHard && mind_->budget > 0) limits.budget = mind_->budget;
+    // On a small budget the look is better spent a tick deeper everywhere.
+    if (limits.budget < kCloseExtensionBudget) limits.closeExtension = 0;
     const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
     if (choice.count > 0) {
       wanted = choice.best[static_cast<std::size_t>(

@@ -211,10 +211,26 @@ int Lookahead::Evaluate() {
   return lead + (lead > 0 ? kSealedBonus : lead < 0 ? -kSealedBonus : 0);
 }
 
+// Whether a rival searched move by move is so near our head that the next
+// tick may bring the two together.
+bool Lookahead::HeadsClose() const {
+  const Position& pos = position_;
+  const Cell ours = pos.head[At(me_)];
+  for (int p = 0; p < pos.playerCount; ++p) {
+    if (p == me_ || !rival_[At(p)] || !pos.alive[At(p)]) continue;
+    const Cell theirs = pos.head[At(p)];
+    const int distance =
+        std::abs(ColumnOf(ours) - ColumnOf(theirs)) + std::abs(RowOf(ours) - RowOf(theirs));
+    if (distance <= closeHeads_) return true;
+  }
+  return false;
+}
+
 int Lookahead::OurTurn(int depth, int ply, int alpha, int beta) {
   // Lines where heads die are settled without a look at the board, but
   // they cost work too: among many of them the search could go on and on.
   if (OverBudget()) return 0;
+  if (depth == 0 && ply < extendTo_ && HeadsClose()) depth = 1;
   if (depth == 0) return Evaluate();
   Moves moves;
   const int count = MovesOf(me_, moves);
@@ -361,6 +377,7 @@ Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
   for (int depth = 1; depth <= std::max(1, limits.maxDepth); ++depth) {
     // The first pass always finishes; deeper ones stop when the budget is spent.
     mayStop_ = depth > 1;
+    extendTo_ = depth + limits.closeExtension;
     // Last pass's best first: should the budget run out after it, a move
     // found better than it in this pass is still worth taking.
     if (result.count > 0) {
@@ -411,6 +428,8 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   workLimit_ = analyser_->Work() + limits.budget;
   usableGround_ = limits.usableGround;
   lowerKeepsTies_ = limits.lowerKeepsTies;
+  closeHeads_ = limits.closeHeads;
+  extendTo_ = 0;
   rival_ = {};
 
   // Who can still reach us, nearest first; the nearest few are searched.

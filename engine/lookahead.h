@@ -4,8 +4,10 @@
 // lives; heads that swap cells both die). Our head picks its move, the rival
 // heads near it answer with the worst reply for us (alpha-beta, deepened one
 // tick at a time), and a position at the end of the look is judged by the
-// space each head can still use. A head sealed off from every other one plays
-// alone: it looks for the run that fills the most of its space.
+// space each head can still use, unless our head and a rival's end it close
+// enough to meet: then the look goes on a tick or two, since who gets the
+// cells between them is settled by the moves, not by the split of the ground. A head sealed off
+// from every other one plays alone: it looks for the run that fills the most of its space.
 //
 // The effort is counted in cells the flood fills look at, never in time, so a
 // position gives the same answer on any machine.
@@ -54,6 +56,12 @@ struct SearchLimits {
   // A cell two heads reach as soon counts for the lower number, which keeps
   // it when both enter it, instead of for nobody.
   bool lowerKeepsTies = false;
+  // Ticks a line is looked at beyond the pass's depth while our head and a
+  // rival's are so close (`closeHeads` steps, walls ignored) that the next
+  // tick may bring them together: there the split of the ground says little
+  // about who gets the cells between them, the moves after say it all.
+  int closeExtension = 0;
+  int closeHeads = 2;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -108,6 +116,7 @@ class Lookahead {
   int RivalsTurn(Heading ours, int depth, int ply, int alpha, int beta);
   bool Decided(int ply, int& value) const;
   int Evaluate();
+  bool HeadsClose() const;
   int Alone(int depth);
 
   Choice ChooseAlone(const SearchLimits& limits);
@@ -124,6 +133,8 @@ class Lookahead {
   std::int64_t played_ = 0;  // work of the ticks played in this decision
   bool mayStop_ = false;
   bool stopped_ = false;
+  int closeHeads_ = 0;
+  int extendTo_ = 0;  // the ply up to which a line goes on while heads are close
   // The moves that did best at each ply, tried first the next time.
   std::array<Heading, 64> killer_{};
   std::array<std::array<Heading, kMaxPlayers>, 64> rivalKiller_{};
