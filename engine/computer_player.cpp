@@ -17,6 +17,7 @@
 #include "engine/space_analysis.h"
 
 namespace zorbicle {
+
 namespace {
 
 using ai::Board;

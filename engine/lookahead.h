@@ -6,8 +6,9 @@
 // tick at a time), and a position at the end of the look is judged by the
 // space each head can still use, unless our head and a rival's end it close
 // enough to meet: then the look goes on a tick or two, since who gets the
-// cells between them is settled by the moves, not by the split of the ground. A head sealed off
-// from every other one plays alone: it looks for the run that fills the most of its space.
+// cells between them is settled by the moves, not by the split of the ground.
+// A head sealed off from every other one plays alone: it looks for the run
+// that fills the most of its space.
 //
 // The effort is counted in cells the flood fills look at, never in time, so a
 // position gives the same answer on any machine.
