@@ -6,7 +6,11 @@ namespace zorbicle::asset_generator {
 
 namespace {
 
-void PutTag(Bytes& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+// A byte at a time: GCC 12 at -O3 takes a range insert into the reserved
+// buffer for a write past its end and, with warnings as errors, stops the build.
+void PutTag(Bytes& out, std::string_view tag) {
+  for (const char c : tag) out.push_back(static_cast<std::uint8_t>(c));
+}
 
 }  // namespace
 
