@@ -51,6 +51,7 @@ awk -v pairing="$pairing" '
   /^wall time/ { timing = 0 }
   END {
     rounds = wins + losses + draws
+    if (rounds == 0) { printf "%s: no rounds in these shards\n", pairing; exit 1 }
     z = 1.959964; p = rounds ? wins / rounds : 0
     d = 1 + z * z / rounds; c = (p + z * z / (2 * rounds)) / d
     h = z * sqrt(p * (1 - p) / rounds + z * z / (4 * rounds * rounds)) / d
