@@ -27,6 +27,14 @@ constexpr int kQuarters = 4;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
+// Steps between two cells, walls ignored.
+int StepsBetween(Cell a, Cell b) {
+  return std::abs(ColumnOf(a) - ColumnOf(b)) + std::abs(RowOf(a) - RowOf(b));
+}
+
+// Heads this many steps apart or fewer may meet on the next tick.
+constexpr int kCloseHeads = 2;
+
 }  // namespace
 
 Position Position::FromModel(const GameModel& model) {
@@ -218,10 +226,7 @@ bool Lookahead::HeadsClose() const {
   const Cell ours = pos.head[At(me_)];
   for (int p = 0; p < pos.playerCount; ++p) {
     if (p == me_ || !rival_[At(p)] || !pos.alive[At(p)]) continue;
-    const Cell theirs = pos.head[At(p)];
-    const int distance =
-        std::abs(ColumnOf(ours) - ColumnOf(theirs)) + std::abs(RowOf(ours) - RowOf(theirs));
-    if (distance <= closeHeads_) return true;
+    if (StepsBetween(ours, pos.head[At(p)]) <= kCloseHeads) return true;
   }
   return false;
 }
@@ -428,8 +433,6 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   workLimit_ = analyser_->Work() + limits.budget;
   usableGround_ = limits.usableGround;
   lowerKeepsTies_ = limits.lowerKeepsTies;
-  closeHeads_ = limits.closeHeads;
-  extendTo_ = 0;
   rival_ = {};
 
   // Who can still reach us, nearest first; the nearest few are searched.
@@ -449,9 +452,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   for (int p = 0; p < position_.playerCount; ++p) {
     if (p == me_ || slot[At(p)] < 0 || !territory.Touching(slot[At(me_)], slot[At(p)])) continue;
     alone = false;
-    const Cell theirs = position_.head[At(p)];
-    const int distance =
-        std::abs(ColumnOf(ours) - ColumnOf(theirs)) + std::abs(RowOf(ours) - RowOf(theirs));
+    const int distance = StepsBetween(ours, position_.head[At(p)]);
     if (distance <= limits.rivalReach) near[At(nearCount++)] = {distance, p};
   }
   for (int i = 1; i < nearCount; ++i) {  // a handful at most

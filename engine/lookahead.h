@@ -58,11 +58,10 @@ struct SearchLimits {
   // it when both enter it, instead of for nobody.
   bool lowerKeepsTies = false;
   // Ticks a line is looked at beyond the pass's depth while our head and a
-  // rival's are so close (`closeHeads` steps, walls ignored) that the next
-  // tick may bring them together: there the split of the ground says little
-  // about who gets the cells between them, the moves after say it all.
+  // rival's are so close (two steps, walls ignored) that the next tick may
+  // bring them together: there the split of the ground says little about
+  // who gets the cells between them, the moves after say it all.
   int closeExtension = 0;
-  int closeHeads = 2;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -134,7 +133,6 @@ class Lookahead {
   std::int64_t played_ = 0;  // work of the ticks played in this decision
   bool mayStop_ = false;
   bool stopped_ = false;
-  int closeHeads_ = 0;
   int extendTo_ = 0;  // the ply up to which a line goes on while heads are close
   // The moves that did best at each ply, tried first the next time.
   std::array<Heading, 64> killer_{};
