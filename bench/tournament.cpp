@@ -6,6 +6,12 @@
 // takes at each skill.
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
+//                    [--adjudicate] [--losses N] [--each]
+//
+// --each gives a line for every round (the first side's seat, the length of
+// the opening, the winner, when the spaces parted and how large they were)
+// and, for a round the first side lost, what it expected of its position at
+// every fifth decision, when it says (the look ahead's value).
 //
 // Every steering request goes into the game as the player's own key-down
 // (Game::Form_KeyDown with the key SteeringKeyCode gives), as a person's
@@ -76,6 +82,8 @@ class Seat {
  public:
   virtual ~Seat() = default;
   virtual std::optional<Heading> Decide(const GameModel& model) = 0;
+  // What the seat's last decision expected, when it says.
+  virtual std::optional<int> Value() const { return std::nullopt; }
 };
 
 // A computer player of the game, of today or of before.
@@ -84,6 +92,10 @@ class ComputerSeat final : public Seat {
  public:
   ComputerSeat(int player, Skill skill, std::uint64_t seed) : computer_(player, skill, seed) {}
   std::optional<Heading> Decide(const GameModel& model) override { return computer_.Decide(model); }
+  std::optional<int> Value() const override {
+    if constexpr (requires { computer_.LastValue(); }) return computer_.LastValue();
+    return std::nullopt;
+  }
   Player& Computer() { return computer_; }
 
  private:
@@ -307,6 +319,9 @@ struct RoundResult {
   int winner = 0;  // player number, 0 for nobody
   int ticks = 0;
   int filled = 0;  // cells taken when the round ended
+  int openingMoves = 0;
+  // What the first seat's player expected after each of its decisions.
+  std::vector<int> values;
   bool queueOverflow = false;
   Separation separation;
 };
@@ -333,7 +348,7 @@ class Table {
   // by the head with more it can fill: quick figures while tuning.
   RoundResult Play(const std::vector<Kind>& kinds, std::uint64_t seed,
                    std::array<Times, kKindNames.size()>& times, Times* tickTimes,
-                   bool opening = false, bool adjudicate = false) {
+                   bool opening = false, bool adjudicate = false, int valueSeat = -1) {
     std::vector<std::unique_ptr<Seat>> seats;
     const int openingMoves = opening ? static_cast<int>(Mix(seed ^ 0x5EED) % 7) : 0;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -350,6 +365,7 @@ class Table {
     game_.Tick(start);
     RoundResult result;
     result.ticks = 1;
+    result.openingMoves = openingMoves;
     while (game_.State() == GameState::Playing) {
       const GameModel& model = game_.Model();
       if (result.separation.Look(model, result.ticks) && adjudicate) break;
@@ -362,6 +378,9 @@ class Table {
         if (!model.Players(player).Dead) {
           times[static_cast<std::size_t>(kinds[i])].Add(us);
           together += us;
+          if (static_cast<int>(i) == valueSeat) {
+            if (const std::optional<int> value = seats[i]->Value()) result.values.push_back(*value);
+          }
         }
         if (h) {
           game_.Form_KeyDown(static_cast<std::int16_t>(zorbicle::SteeringKeyCode(player, *h)), 0);
@@ -441,12 +460,13 @@ struct Options {
   bool adjudicate = false;
   bool quick = false;  // the meetings with the reference and the hard player of before adjudicated
   int losses = 0;      // boards shown of rounds the first of a pairing lost
+  bool each = false;   // a line for every round
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
-               "[--only NAME] [--adjudicate] [--losses N]\n"
+               "[--only NAME] [--adjudicate] [--losses N] [--each]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -470,6 +490,8 @@ int main(int argc, char** argv) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--adjudicate") {
       options.adjudicate = true;
+    } else if (arg == "--each") {
+      options.each = true;
     } else if (arg == "--losses" && hasValue) {
       options.losses = std::atoi(argv[++i]);
     } else if (arg == "--only" && hasValue) {
@@ -517,7 +539,8 @@ int main(int argc, char** argv) {
       const std::vector<Kind> kinds = aFirst ? std::vector<Kind>{a, b} : std::vector<Kind>{b, a};
       const RoundResult result =
           table.Play(kinds, Mix(options.seed * 1000003 + pi * 7919 + static_cast<std::uint64_t>(r)),
-                     times, nullptr, opening, options.adjudicate || (options.quick && opening));
+                     times, nullptr, opening, options.adjudicate || (options.quick && opening),
+                     options.each ? (aFirst ? 0 : 1) : -1);
       broken |= result.queueOverflow;
       ticks += result.ticks;
       if (result.winner == 0) {
@@ -530,6 +553,22 @@ int main(int argc, char** argv) {
       // A lost round at the moment it was decided: the spaces parted.
       const Separation& separation = result.separation;
       const int seatA = aFirst ? 0 : 1;
+      if (options.each) {
+        std::printf("each round %d: %s as player %d, opening %d, winner %d, ticks %d, parted %d, "
+                    "spaces %d %d\n",
+                    r, kKindNames[static_cast<std::size_t>(a)], seatA + 1, result.openingMoves,
+                    result.winner, result.ticks, separation.tick, separation.space[0],
+                    separation.space[1]);
+        if (result.winner != 0 && (result.winner == 1) != aFirst && !result.values.empty()) {
+          std::printf("  expected:");
+          const std::size_t until =
+              separation.tick != 0 ? static_cast<std::size_t>(separation.tick) : 200;
+          for (std::size_t t = 0; t < result.values.size() && t <= until; t += 5) {
+            std::printf(" %d", result.values[t]);
+          }
+          std::printf("\n");
+        }
+      }
       if (result.winner != 0 && (result.winner == 1) != aFirst && separation.tick != 0) {
         ++lostSeparated;
         const std::array<int, 2>& space = separation.space;

@@ -1,7 +1,9 @@
 // The three skills. Normal looks one tick ahead and judges shared ground by
 // the cells each head reaches first. Hard looks as far as its budget of work
 // allows, and a tick or two further along lines where two heads come close
-// enough to meet, every rival that shares its space answering each move, and
+// enough to meet, every rival that shares its space answering each move
+// (between two heads that have come close, move against move: of its safest
+// moves it plays the best answer to the rival's own safest), and
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors. Easy plays like a
@@ -59,6 +61,8 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.usableGround = true;
     limits.lowerKeepsTies = true;
     limits.closeExtension = 2;
+    // Between two heads, met move against move when they come close.
+    limits.answerReach = players > 2 ? 0 : 3;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;
@@ -70,8 +74,9 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
 }
 
 // The least work a decision from which hard looks further where heads are
-// close: with less, the extra ticks cost it a tick of depth everywhere, and
-// that costs more than it brings.
+// close, and meets a rival close by move against move: with less, the extra
+// ticks and the pairs of moves cost it a tick of depth everywhere, and that
+// costs more than they bring.
 constexpr std::int64_t kCloseExtensionBudget = 2'000'000;
 
 // How the easy player plays.
@@ -91,7 +96,8 @@ struct ComputerPlayer::Mind {
         analyser(other.analyser),
         lookahead(other.lookahead, analyser),
         warning(other.warning),
-        budget(other.budget) {}
+        budget(other.budget),
+        lastValue(other.lastValue) {}
   Mind& operator=(const Mind&) = delete;
 
   Heading Easy(const ai::Position& position, int me);
@@ -101,6 +107,7 @@ struct ComputerPlayer::Mind {
   ai::Lookahead lookahead;
   int warning = 0;          // how near a wall must come before the easy player sees it
   std::int64_t budget = 0;  // the hard player's work a decision, when not its own
+  int lastValue = 0;
 };
 
 ComputerPlayer::ComputerPlayer(int player, Skill skill, std::uint64_t seed)
@@ -122,6 +129,8 @@ ComputerPlayer& ComputerPlayer::operator=(const ComputerPlayer& other) {
   if (this != &other) *this = ComputerPlayer(other);
   return *this;
 }
+
+int ComputerPlayer::LastValue() const { return mind_->lastValue; }
 
 void ComputerPlayer::SetWorkBudget(std::int64_t cells) { mind_->budget = cells; }
 
@@ -146,8 +155,12 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
     ai::SearchLimits limits = LimitsFor(skill_, model.PlayerCount);
     if (skill_ == Skill::kHard && mind_->budget > 0) limits.budget = mind_->budget;
     // On a small budget the look is better spent a tick deeper everywhere.
-    if (limits.budget < kCloseExtensionBudget) limits.closeExtension = 0;
+    if (limits.budget < kCloseExtensionBudget) {
+      limits.closeExtension = 0;
+      limits.answerReach = 0;
+    }
     const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
+    mind_->lastValue = choice.value;
     if (choice.count > 0) {
       wanted = choice.best[static_cast<std::size_t>(
           choice.count == 1 ? 0 : mind_->random.Below(choice.count))];

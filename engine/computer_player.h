@@ -54,6 +54,11 @@ class ComputerPlayer {
   // own: benchmarks set it to meet an opponent at a given think time.
   void SetWorkBudget(std::int64_t cells);
 
+  // What the hard or normal player's last decision expected of its best
+  // move, in its look ahead's units (a lead in quarter cells for hard); 0
+  // before any. For the benchmarks' reports.
+  int LastValue() const;
+
   int Player() const { return player_; }
   Skill Level() const { return skill_; }
 

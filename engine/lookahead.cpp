@@ -375,6 +375,66 @@ Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
   return result;
 }
 
+// The first tick, move against move: each pair of moves searched to the
+// pass's depth. Our safest moves are those whose worst outcome is best; the
+// rival's safest, reasoning as we do, those whose best outcome for us is
+// worst. Of our safest moves, those that do best against all of the rival's
+// safest are chosen; the value is what the safest of them holds whatever
+// the rival does. False when the budget ran out.
+bool Lookahead::AnswerPass(int depth, const Moves& moves, int count, Choice& pass) {
+  const int rival = answered_;
+  Moves replies;
+  const int replyCount = MovesOf(rival, replies);
+  std::array<std::array<int, 3>, 3> value{};
+  std::array<Heading, kMaxPlayers> headings{};
+  std::array<bool, kMaxPlayers> moving{};
+  moving[At(me_)] = moving[At(rival)] = true;
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < replyCount; ++j) {
+      headings[At(me_)] = moves[At(i)];
+      headings[At(rival)] = replies[At(j)];
+      const std::size_t mark = undo_.size();
+      Play(headings, moving);
+      int v = 0;
+      if (!Decided(1, v)) v = OurTurn(depth - 1, 1, -kInfinity, kInfinity);
+      TakeBack(mark);
+      if (stopped_) return false;
+      value[At(i)][At(j)] = v;
+    }
+  }
+  std::array<int, 3> worst{};
+  int safest = -kInfinity;
+  for (int i = 0; i < count; ++i) {
+    worst[At(i)] = kInfinity;
+    for (int j = 0; j < replyCount; ++j) worst[At(i)] = std::min(worst[At(i)], value[At(i)][At(j)]);
+    safest = std::max(safest, worst[At(i)]);
+  }
+  std::array<int, 3> best{};
+  int theirSafest = kInfinity;
+  for (int j = 0; j < replyCount; ++j) {
+    best[At(j)] = -kInfinity;
+    for (int i = 0; i < count; ++i) best[At(j)] = std::max(best[At(j)], value[At(i)][At(j)]);
+    theirSafest = std::min(theirSafest, best[At(j)]);
+  }
+  int answer = -kInfinity;
+  pass.count = 0;
+  for (int i = 0; i < count; ++i) {
+    if (worst[At(i)] < safest) continue;
+    int against = kInfinity;
+    for (int j = 0; j < replyCount; ++j) {
+      if (best[At(j)] == theirSafest) against = std::min(against, value[At(i)][At(j)]);
+    }
+    if (against > answer) {
+      answer = against;
+      pass.count = 0;
+    }
+    if (against == answer) pass.best[At(pass.count++)] = moves[At(i)];
+  }
+  pass.value = safest;
+  pass.depth = depth;
+  return true;
+}
+
 Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
   Choice result;
   Moves moves;
@@ -391,6 +451,13 @@ Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
       }
     }
     Choice pass;
+    if (answered_ >= 0) {
+      // Cut short, a pass here says nothing: the last full one stands.
+      if (!AnswerPass(depth, moves, count, pass)) break;
+      result = pass;
+      if (std::abs(pass.value) >= kWin / 2) break;
+      continue;
+    }
     int bestValue = -kInfinity;
     int firstValue = -kInfinity;
     for (int i = 0; i < count; ++i) {
@@ -461,6 +528,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     }
   }
   for (int i = 0; i < nearCount && i < limits.maxRivals; ++i) rival_[At(near[At(i)].second)] = true;
+  answered_ = nearCount == 1 && near[0].first <= limits.answerReach ? near[0].second : -1;
 
   return alone ? ChooseAlone(limits) : ChooseAgainstRivals(limits);
 }

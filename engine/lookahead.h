@@ -62,6 +62,14 @@ struct SearchLimits {
   // bring them together: there the split of the ground says little about
   // who gets the cells between them, the moves after say it all.
   int closeExtension = 0;
+  // Steps (walls ignored) within which a lone rival's head is met move
+  // against move on the first tick: every pair of the two heads' moves is
+  // looked at, and of our moves that are safest whatever the rival does, the
+  // one that does best against the rival's own safest moves is played. The
+  // rival cannot see our move coming; it plays what is safest for it, and
+  // close by, where the next moves decide who gets the cells between the
+  // heads, that is what we answer. 0 for never.
+  int answerReach = 0;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -121,6 +129,7 @@ class Lookahead {
 
   Choice ChooseAlone(const SearchLimits& limits);
   Choice ChooseAgainstRivals(const SearchLimits& limits);
+  bool AnswerPass(int depth, const Moves& moves, int count, Choice& pass);
 
   SpaceAnalyser* analyser_;
   Position position_;
@@ -134,6 +143,7 @@ class Lookahead {
   bool mayStop_ = false;
   bool stopped_ = false;
   int extendTo_ = 0;  // the ply up to which a line goes on while heads are close
+  int answered_ = -1;  // the lone rival met move against move, if any
   // The moves that did best at each ply, tried first the next time.
   std::array<Heading, 64> killer_{};
   std::array<std::array<Heading, kMaxPlayers>, 64> rivalKiller_{};

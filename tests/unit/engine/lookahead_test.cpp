@@ -1,12 +1,14 @@
-// The look ahead goes on where two heads end a line close enough to meet:
-// on small hand-made arenas (everything outside the map walled off), a look
-// one tick deep that goes on there picks the move a look six ticks deep
-// picks, and one that stops at one tick does not.
+// Where two heads come close, on small hand-made arenas (everything outside
+// the map walled off): the look ahead goes on where a line ends with the
+// heads close enough to meet (a look one tick deep that goes on there picks
+// the move a look six ticks deep picks, and one that stops at one tick does
+// not), and it meets a rival close by move against move.
 #include "engine/lookahead.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ ai::Position Draw(const CloseCase& c) {
   return position;
 }
 
-std::vector<Heading> Best(const ai::Position& position, int me, int depth, int extension) {
+std::vector<Heading> Best(const ai::Position& position, int me, int depth, int extension,
+                          int answerReach = 0) {
   ai::SpaceAnalyser analyser;
   ai::Lookahead lookahead(analyser);
   ai::SearchLimits limits;
@@ -59,6 +62,7 @@ std::vector<Heading> Best(const ai::Position& position, int me, int depth, int e
   limits.usableGround = true;
   limits.lowerKeepsTies = true;
   limits.closeExtension = extension;
+  limits.answerReach = answerReach;
   const ai::Choice choice = lookahead.Choose(position, me - 1, limits);
   std::vector<Heading> best(choice.best.begin(), choice.best.begin() + choice.count);
   std::sort(best.begin(), best.end());
@@ -117,6 +121,99 @@ INSTANTIATE_TEST_SUITE_P(
                    "##.........##",
                    "#############"},
                   kLeft, kLeft, 1, kLeft}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Met move against move, close to the rival: of the moves that are safest
+// whatever the rival does (a tie here), the one that does best against the
+// rival's own safest moves.
+class MoveAgainstMove : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(MoveAgainstMove, OfTheSafestMovesTheBestAnswerToTheRivalsSafest) {
+  const CloseCase& c = GetParam();
+  const ai::Position position = Draw(c);
+  const std::vector<Heading> safest = Best(position, c.me, 4, 0);
+  ASSERT_GT(safest.size(), 1u) << "the map no longer shows what it should";
+  ASSERT_NE(std::find(safest.begin(), safest.end(), c.wanted), safest.end());
+  EXPECT_EQ(Best(position, c.me, 4, 0, 3), std::vector<Heading>{c.wanted});
+  // Beyond its reach the rival is met as before.
+  EXPECT_EQ(Best(position, c.me, 4, 0, 1), safest);
+}
+
+// However the rival's moves are weighed, a move against move never gives up
+// safety: on random small maps with the heads close, the moves it picks are
+// among the safest and hold what they hold.
+TEST(MoveAgainstMoveOnRandomMaps, NeverLessSafe) {
+  std::mt19937 random(20270103);
+  int met = 0;
+  for (int round = 0; round < 300; ++round) {
+    CloseCase c{"random", std::vector<std::string>(9, std::string(13, '.')), kUp, kUp, 1, kUp};
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        if (y == 0 || y == 8 || x == 0 || x == 12 || random() % 100 < 14) c.rows[y][x] = '#';
+      }
+    }
+    const int x1 = 2 + static_cast<int>(random() % 9), y1 = 2 + static_cast<int>(random() % 5);
+    const int x2 = x1 + static_cast<int>(random() % 3) - 1;
+    const int y2 = y1 + (x2 == x1 ? 2 : 1) * (random() % 2 ? 1 : -1);
+    if (y2 < 1 || y2 > 7) continue;
+    c.first = static_cast<Heading>(1 + random() % 4);
+    c.second = static_cast<Heading>(1 + random() % 4);
+    c.me = 1 + static_cast<int>(random() % 2);
+    c.rows[static_cast<std::size_t>(y1)][static_cast<std::size_t>(x1)] = '1';
+    c.rows[static_cast<std::size_t>(y2)][static_cast<std::size_t>(x2)] = '2';
+    const ai::Position position = Draw(c);
+    const std::vector<Heading> safest = Best(position, c.me, 3, 0);
+    const std::vector<Heading> answered = Best(position, c.me, 3, 0, 3);
+    ASSERT_FALSE(answered.empty());
+    for (Heading h : answered) {
+      EXPECT_NE(std::find(safest.begin(), safest.end(), h), safest.end())
+          << "round " << round << ": heading " << h << " is not among the safest";
+    }
+    if (answered != safest) ++met;
+  }
+  EXPECT_GT(met, 0) << "no map where the rival's answer mattered";
+}
+
+// Found among random small maps with the heads two steps apart, each with the
+// cell it came from taken.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Lookahead, MoveAgainstMove,
+    ::testing::Values(
+        CloseCase{"UpNotDown",
+                  {"#############",
+                   "#...#....#..#",
+                   "#..#.##.....#",
+                   "#...........#",
+                   "#..#..##1#2.#",
+                   "#...........#",
+                   "#.##.###....#",
+                   "#......#....#",
+                   "#############"},
+                  kRight, kRight, 1, kUp},
+        CloseCase{"DownNotRight",
+                  {"#############",
+                   "#...........#",
+                   "##...#...#..#",
+                   "#.....#...#.#",
+                   "#.##........#",
+                   "#.1.##....#.#",
+                   "#2..........#",
+                   "#.........#.#",
+                   "#############"},
+                  kDown, kRight, 1, kDown},
+        CloseCase{"DownNotUp",
+                  {"#############",
+                   "#........#..#",
+                   "#......#...##",
+                   "#.....1#2...#",
+                   "#....#.#...##",
+                   "#...#.......#",
+                   "#.#...#.....#",
+                   "#...#...##..#",
+                   "#############"},
+                  kLeft, kRight, 2, kDown}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
