@@ -175,6 +175,7 @@ class Opening final : public Seat {
     if (h == model.Players(number_).Direction) return std::nullopt;
     return h;
   }
+  std::optional<int> Value() const override { return player_->Value(); }
 
  private:
   std::unique_ptr<Seat> player_;
