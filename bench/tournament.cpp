@@ -10,8 +10,8 @@
 //
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
-// and, for a round the first side lost, what it expected of its position at
-// every fifth decision, when it says (the look ahead's value).
+// and what the first side expected of its position at every fifth decision
+// until then, when it says (the look ahead's value).
 //
 // Every steering request goes into the game as the player's own key-down
 // (Game::Form_KeyDown with the key SteeringKeyCode gives), as a person's
@@ -560,7 +560,7 @@ int main(int argc, char** argv) {
                     r, kKindNames[static_cast<std::size_t>(a)], seatA + 1, result.openingMoves,
                     result.winner, result.ticks, separation.tick, separation.space[0],
                     separation.space[1]);
-        if (result.winner != 0 && (result.winner == 1) != aFirst && !result.values.empty()) {
+        if (!result.values.empty()) {
           std::printf("  expected:");
           const std::size_t until =
               separation.tick != 0 ? static_cast<std::size_t>(separation.tick) : 200;
