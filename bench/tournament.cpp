@@ -6,8 +6,12 @@
 // takes at each skill.
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
-//                    [--adjudicate] [--losses N] [--each]
+//                    [--adjudicate] [--losses N] [--each] [--mirrored]
 //
+// --mirrored opens the rounds between two with mirrored random moves (player
+// 2 plays player 1's in the mirror), so that no round starts with one side
+// ahead: what is left to decide it is the play (and the lower number's edge,
+// which the seats' swapping evens out).
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
 // and what the first side expected of its position at every fifth decision
@@ -159,19 +163,28 @@ class RandomMover final : public Seat {
 
 // Plays the round's first few moves at random (never into a taken cell while
 // a free one is beside it), as both seats do, then hands over: rounds between
-// players that would otherwise repeat one game open differently.
+// players that would otherwise repeat one game open differently. Mirrored,
+// player 2 makes player 1's moves in the mirror (left for right): the two
+// start as each other's mirror image, so the opening leaves neither ahead.
 class Opening final : public Seat {
  public:
-  Opening(std::unique_ptr<Seat> player, int number, int moves, std::uint64_t seed)
-      : player_(std::move(player)), number_(number), moves_(moves), state_(seed) {}
+  Opening(std::unique_ptr<Seat> player, int number, int moves, std::uint64_t seed,
+          bool mirrored = false)
+      : player_(std::move(player)),
+        number_(number),
+        moves_(moves),
+        state_(seed),
+        mirrored_(mirrored && number == 2) {}
   std::optional<Heading> Decide(const GameModel& model) override {
     if (moves_ == 0) return player_->Decide(model);
     --moves_;
     if (!Live(model, number_)) return std::nullopt;
-    const std::vector<Option> options = FreeOptions(model, number_);
+    // Player 1's choice, from player 1's side of the mirror.
+    const std::vector<Option> options = FreeOptions(model, mirrored_ ? 1 : number_);
     if (options.empty()) return std::nullopt;
     state_ = Mix(state_);
-    const Heading h = options[state_ % options.size()].heading;
+    Heading h = options[state_ % options.size()].heading;
+    if (mirrored_ && (h == zorbicle::kLeft || h == zorbicle::kRight)) h = Reverse(h);
     if (h == model.Players(number_).Direction) return std::nullopt;
     return h;
   }
@@ -182,6 +195,7 @@ class Opening final : public Seat {
   int number_;
   int moves_;
   std::uint64_t state_;
+  bool mirrored_;
 };
 
 // Goes to the free cell with the most taken cells and walls around it, so it
@@ -339,7 +353,9 @@ double ThreadMicroseconds() {
 
 class Table {
  public:
-  Table() { game_.LoadPlayerColours(); }
+  explicit Table(bool mirroredOpenings = false) : mirroredOpenings_(mirroredOpenings) {
+    game_.LoadPlayerColours();
+  }
 
   // One round with these kinds in seats 1.., each player seeded from `seed`.
   // `tickTimes` gets the time all players together took after each tick.
@@ -356,7 +372,9 @@ class Table {
       const int player = static_cast<int>(i) + 1;
       std::unique_ptr<Seat> seat = MakeSeat(kinds[i], player, Mix(seed + i));
       if (openingMoves > 0) {
-        seat = std::make_unique<Opening>(std::move(seat), player, openingMoves, Mix(seed - i));
+        const bool mirrored = mirroredOpenings_ && kinds.size() == 2;
+        seat = std::make_unique<Opening>(std::move(seat), player, openingMoves,
+                                         Mix(mirrored ? seed : seed - i), mirrored);
       }
       seats.push_back(std::move(seat));
     }
@@ -414,6 +432,7 @@ class Table {
 
  private:
   Game game_;
+  bool mirroredOpenings_;
 };
 
 // Wilson score interval for k successes in n trials, 95 %.
@@ -462,12 +481,13 @@ struct Options {
   bool quick = false;  // the meetings with the reference and the hard player of before adjudicated
   int losses = 0;      // boards shown of rounds the first of a pairing lost
   bool each = false;   // a line for every round
+  bool mirrored = false;  // openings of two where player 2 mirrors player 1
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
-               "[--only NAME] [--adjudicate] [--losses N] [--each]\n"
+               "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -491,6 +511,8 @@ int main(int argc, char** argv) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--adjudicate") {
       options.adjudicate = true;
+    } else if (arg == "--mirrored") {
+      options.mirrored = true;
     } else if (arg == "--each") {
       options.each = true;
     } else if (arg == "--losses" && hasValue) {
@@ -519,7 +541,7 @@ int main(int argc, char** argv) {
       {Kind::HardAt2ms, Kind::Reference2, true},
   };
   std::array<Times, kKindNames.size()> times;
-  Table table;
+  Table table(options.mirrored);
   bool broken = false;
   const auto wallStart = Clock::now();
 
