@@ -577,11 +577,11 @@ int main(int argc, char** argv) {
       const Separation& separation = result.separation;
       const int seatA = aFirst ? 0 : 1;
       if (options.each) {
-        std::printf("each round %d: %s as player %d, opening %d, winner %d, ticks %d, parted %d, "
-                    "spaces %d %d\n",
-                    r, kKindNames[static_cast<std::size_t>(a)], seatA + 1, result.openingMoves,
-                    result.winner, result.ticks, separation.tick, separation.space[0],
-                    separation.space[1]);
+        std::printf(
+            "each round %d: %s as player %d, opening %d, winner %d, ticks %d, parted %d, "
+            "spaces %d %d\n",
+            r, kKindNames[static_cast<std::size_t>(a)], seatA + 1, result.openingMoves,
+            result.winner, result.ticks, separation.tick, separation.space[0], separation.space[1]);
         if (!result.values.empty()) {
           std::printf("  expected:");
           const std::size_t until =

@@ -142,7 +142,7 @@ class Lookahead {
   std::int64_t played_ = 0;  // work of the ticks played in this decision
   bool mayStop_ = false;
   bool stopped_ = false;
-  int extendTo_ = 0;  // the ply up to which a line goes on while heads are close
+  int extendTo_ = 0;   // the ply up to which a line goes on while heads are close
   int answered_ = -1;  // the lone rival met move against move, if any
   // The moves that did best at each ply, tried first the next time.
   std::array<Heading, 64> killer_{};
