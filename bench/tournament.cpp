@@ -15,7 +15,8 @@
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
 // and what the first side expected of its position at every fifth decision
-// until then, when it says (the look ahead's value).
+// until then (over the first kValuesUnparted decisions when they never part),
+// when it says (the look ahead's value).
 //
 // Every steering request goes into the game as the player's own key-down
 // (Game::Form_KeyDown with the key SteeringKeyCode gives), as a person's
@@ -330,6 +331,10 @@ struct Separation {
   zorbicle::ai::SpaceAnalyser analyser_;
 };
 
+// How many of its decisions' values --each shows of a round whose spaces
+// never part.
+constexpr std::size_t kValuesUnparted = 200;
+
 struct RoundResult {
   int winner = 0;  // player number, 0 for nobody
   int ticks = 0;
@@ -585,7 +590,7 @@ int main(int argc, char** argv) {
         if (!result.values.empty()) {
           std::printf("  expected:");
           const std::size_t until =
-              separation.tick != 0 ? static_cast<std::size_t>(separation.tick) : 200;
+              separation.tick != 0 ? static_cast<std::size_t>(separation.tick) : kValuesUnparted;
           for (std::size_t t = 0; t < result.values.size() && t <= until; t += 5) {
             std::printf(" %d", result.values[t]);
           }
