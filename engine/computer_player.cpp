@@ -57,7 +57,11 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // Between two heads every move of the rival matters; among more, those
     // far away are left standing, so that the look goes deep near the head.
     limits.rivalReach = players > 2 ? 16 : kArenaColumns + kArenaRows;
-    limits.aloneDepth = 4;
+    // Sealed off, two ticks and then the walls: every tick looked further
+    // ahead leaves more lines to choose from, and the line chosen is the one
+    // whose estimate of the space behind it is the most hopeful, not the one
+    // that fills the most; a longer look wastes more cells, not fewer.
+    limits.aloneDepth = 2;
     limits.usableGround = true;
     limits.lowerKeepsTies = true;
     limits.closeExtension = 2;
