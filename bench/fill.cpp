@@ -10,6 +10,7 @@
 // For each look of 1..N ticks (4 unless told): the runs, how many filled all
 // the estimate promised, the cells wasted in all.
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,8 +83,9 @@ struct Tally {
 };
 
 // Head index `me` fills alone, looking `depth` ticks ahead as the hard player
-// does when sealed off; ties go to the first of the best.
-void Fill(Position position, int me, int depth, Tally& tally) {
+// does when sealed off; of equally good moves it takes one at random, as the
+// hard player does (the first of them would fill a great deal worse).
+void Fill(Position position, int me, int depth, std::uint64_t seed, Tally& tally) {
   const std::size_t other = static_cast<std::size_t>(1 - me);
   for (int step : zorbicle::ai::kStep) {
     if (step != 0) position.board.Take(static_cast<Cell>(position.head[other] + step));
@@ -103,8 +105,11 @@ void Fill(Position position, int me, int depth, Tally& tally) {
   while (position.alive[static_cast<std::size_t>(me)]) {
     const zorbicle::ai::Choice choice = lookahead.Choose(position, me, limits);
     std::array<Heading, kMaxPlayers> headings{};
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     headings[static_cast<std::size_t>(me)] =
-        choice.count > 0 ? choice.best[0] : position.direction[static_cast<std::size_t>(me)];
+        choice.count > 0 ? choice.best[static_cast<std::size_t>(
+                               (seed >> 33) % static_cast<std::uint64_t>(choice.count))]
+                         : position.direction[static_cast<std::size_t>(me)];
     position.Step(headings, moving);
     if (position.alive[static_cast<std::size_t>(me)]) ++filled;
   }
@@ -134,8 +139,9 @@ int main(int argc, char** argv) {
   std::printf("%zu boards, each head filling alone\n", boards.size());
   for (int depth = 1; depth <= depths; ++depth) {
     Tally tally;
+    std::uint64_t seed = 1;
     for (const Position& board : boards) {
-      for (int me = 0; me < 2; ++me) Fill(board, me, depth, tally);
+      for (int me = 0; me < 2; ++me) Fill(board, me, depth, seed++, tally);
     }
     std::printf("look %d ticks: %d runs, %d filled all promised, %lld cells wasted\n", depth,
                 tally.runs, tally.full, tally.wasted);
