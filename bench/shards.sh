@@ -43,6 +43,13 @@ awk -v pairing="$pairing" '
     }
     wins += v[1]; losses += v[2]; draws += v[3]
   }
+  /openings played from both seats/ {
+    line = $0; k = 0
+    while (match(line, /[0-9]+/)) {
+      u[++k] = substr(line, RSTART, RLENGTH) + 0; line = substr(line, RSTART + RLENGTH)
+    }
+    pairs += u[1]; bothWon += u[2]; bothLost += u[3]; seatWon += u[4]; drawn += u[5]
+  }
   /^thinking per decision/ { timing = 1; next }
   timing && NF == 5 && $2 ~ /^[0-9]+$/ {
     count[$1] += $2; total[$1] += $2 * $3; p99[$1] = p99[$1] " " $4
@@ -57,6 +64,10 @@ awk -v pairing="$pairing" '
     h = z * sqrt(p * (1 - p) / rounds + z * z / (4 * rounds * rounds)) / d
     printf "%s: %d rounds: first side wins %d (%.1f %%, 95 %% CI %.1f-%.1f), loses %d, draws %d\n",
       pairing, rounds, wins, 100 * p, 100 * (c - h), 100 * (c + h), losses, draws
+    if (pairs > 0) {
+      printf "   openings played from both seats: %d; first side won both %d, lost both %d, the same seat won both %d, a draw in %d\n",
+        pairs, bothWon, bothLost, seatWon, drawn
+    }
     for (k in count) {
       m = split(substr(p99[k], 2), v, " ")
       for (i = 1; i <= m; ++i) for (j = i + 1; j <= m; ++j) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }

@@ -6,12 +6,15 @@
 // takes at each skill.
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
-//                    [--adjudicate] [--losses N] [--each] [--mirrored]
+//                    [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]
 //
 // --mirrored opens the rounds between two with mirrored random moves (player
 // 2 plays player 1's in the mirror), so that no round starts with one side
 // ahead: what is left to decide it is the play (and the lower number's edge,
 // which the seats' swapping evens out).
+// --paired plays each opening twice, the sides swapping seats: whether the
+// same seat wins both rounds (the opening decided it) or the same side wins
+// both (the play did) is counted over the pairs.
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
 // and what the first side expected of its position at every fifth decision
@@ -487,12 +490,13 @@ struct Options {
   int losses = 0;      // boards shown of rounds the first of a pairing lost
   bool each = false;   // a line for every round
   bool mirrored = false;  // openings of two where player 2 mirrors player 1
+  bool paired = false;    // each opening played twice, the sides in each seat
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
-               "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored]\n"
+               "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -518,6 +522,8 @@ int main(int argc, char** argv) {
       options.adjudicate = true;
     } else if (arg == "--mirrored") {
       options.mirrored = true;
+    } else if (arg == "--paired") {
+      options.paired = true;
     } else if (arg == "--each") {
       options.each = true;
     } else if (arg == "--losses" && hasValue) {
@@ -562,13 +568,18 @@ int main(int argc, char** argv) {
     int winsA = 0, winsB = 0, draws = 0;
     int lostSeparated = 0, lostSmaller = 0, shown = 0;
     std::int64_t ticks = 0;
+    // Pairs of rounds from one opening: the first side won both, lost both,
+    // won one in each seat (the seat decided), or one of them was drawn.
+    int bothWon = 0, bothLost = 0, seatDecided = 0, withDraw = 0;
+    int firstOfPair = 0;  // the first side's result in the pair's first round: 1, -1, 0
     for (int r = 0; r < options.rounds; ++r) {
       const bool aFirst = r % 2 == 0;
       const std::vector<Kind> kinds = aFirst ? std::vector<Kind>{a, b} : std::vector<Kind>{b, a};
-      const RoundResult result =
-          table.Play(kinds, Mix(options.seed * 1000003 + pi * 7919 + static_cast<std::uint64_t>(r)),
-                     times, nullptr, opening, options.adjudicate || (options.quick && opening),
-                     options.each ? (aFirst ? 0 : 1) : -1);
+      // Paired, rounds 2k and 2k + 1 share their seed, and so their opening.
+      const std::uint64_t round = static_cast<std::uint64_t>(options.paired ? r / 2 : r);
+      const RoundResult result = table.Play(
+          kinds, Mix(options.seed * 1000003 + pi * 7919 + round), times, nullptr, opening,
+          options.adjudicate || (options.quick && opening), options.each ? (aFirst ? 0 : 1) : -1);
       broken |= result.queueOverflow;
       ticks += result.ticks;
       if (result.winner == 0) {
@@ -577,6 +588,20 @@ int main(int argc, char** argv) {
         ++winsA;
       } else {
         ++winsB;
+      }
+      const int outcome = result.winner == 0 ? 0 : (result.winner == 1) == aFirst ? 1 : -1;
+      if (options.paired && r % 2 == 0) {
+        firstOfPair = outcome;
+      } else if (options.paired) {
+        if (firstOfPair == 0 || outcome == 0) {
+          ++withDraw;
+        } else if (firstOfPair != outcome) {
+          ++seatDecided;
+        } else if (outcome > 0) {
+          ++bothWon;
+        } else {
+          ++bothLost;
+        }
       }
       // A lost round at the moment it was decided: the spaces parted.
       const Separation& separation = result.separation;
@@ -628,6 +653,13 @@ int main(int argc, char** argv) {
       std::printf(
           "  %s lost %d rounds after the spaces parted, %d of them with the smaller space\n",
           kKindNames[static_cast<std::size_t>(a)], lostSeparated, lostSmaller);
+    }
+    if (options.paired) {
+      std::printf(
+          "  openings played from both seats: %d; %s won both %d, lost both %d, the same seat "
+          "won both %d, a draw in %d\n",
+          bothWon + bothLost + seatDecided + withDraw, kKindNames[static_cast<std::size_t>(a)],
+          bothWon, bothLost, seatDecided, withDraw);
     }
     std::fflush(stdout);
   }
