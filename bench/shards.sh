@@ -44,9 +44,11 @@ awk -v pairing="$pairing" '
     wins += v[1]; losses += v[2]; draws += v[3]
   }
   /openings played from both seats/ {
+    # the counts follow "seats:", "won both", "lost both", "seat won both" and "draw in"
     line = $0; k = 0
-    while (match(line, /[0-9]+/)) {
-      u[++k] = substr(line, RSTART, RLENGTH) + 0; line = substr(line, RSTART + RLENGTH)
+    while (match(line, /(: |both |in )[0-9]+/)) {
+      u[++k] = substr(line, RSTART, RLENGTH); sub(/^[^0-9]*/, "", u[k])
+      line = substr(line, RSTART + RLENGTH)
     }
     pairs += u[1]; bothWon += u[2]; bothLost += u[3]; seatWon += u[4]; drawn += u[5]
   }
