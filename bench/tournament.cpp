@@ -536,7 +536,9 @@ int main(int argc, char** argv) {
   }
 
   // The meetings with the reference opponent and with the hard player of
-  // before open with random moves: both play alike from one start.
+  // before open with random moves: both play alike from one start. Hard
+  // against itself shows what the random openings decide on their own, with
+  // both sides alike (with --paired, the pairs the same seat wins).
   struct Pairing {
     Kind a, b;
     bool opening;
@@ -549,7 +551,7 @@ int main(int argc, char** argv) {
       {Kind::Easy, Kind::Random, false},         {Kind::Hard, Kind::PreviousHard, true},
       {Kind::Hard, Kind::Reference2, true},      {Kind::PreviousHard, Kind::Reference2, true},
       {Kind::Hard, Kind::Reference10, true},     {Kind::PreviousHard, Kind::Reference10, true},
-      {Kind::HardAt2ms, Kind::Reference2, true},
+      {Kind::HardAt2ms, Kind::Reference2, true}, {Kind::Hard, Kind::Hard, true},
   };
   std::array<Times, kKindNames.size()> times;
   Table table(options.mirrored);
