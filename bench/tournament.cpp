@@ -584,14 +584,11 @@ int main(int argc, char** argv) {
           options.adjudicate || (options.quick && opening), options.each ? (aFirst ? 0 : 1) : -1);
       broken |= result.queueOverflow;
       ticks += result.ticks;
-      if (result.winner == 0) {
-        ++draws;
-      } else if ((result.winner == 1) == aFirst) {
-        ++winsA;
-      } else {
-        ++winsB;
-      }
+      // The first side's result: 1 won, -1 lost, 0 drawn.
       const int outcome = result.winner == 0 ? 0 : (result.winner == 1) == aFirst ? 1 : -1;
+      winsA += outcome > 0 ? 1 : 0;
+      winsB += outcome < 0 ? 1 : 0;
+      draws += outcome == 0 ? 1 : 0;
       if (options.paired && r % 2 == 0) {
         firstOfPair = outcome;
       } else if (options.paired) {
