@@ -1,7 +1,8 @@
 // The engine on its own, with no window: how many player moves a second the
-// rules can run, what a flood of auto-repeated key-downs costs, and how fast
+// rules can run, what a flood of auto-repeated key-downs costs, how fast
 // a recorded 4-player game plays back through a match with no display, with
-// the recording's size per minute of play.
+// the recording's size per minute of play, and what the hard player's
+// judgement of a position and a whole decision of it cost.
 //
 //   bench_engine [--benchmark_repetitions=5 --benchmark_report_aggregates_only=true]
 //
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/computer_player.h"
 #include "engine/game.h"
 #include "engine/game_tick.h"
 #include "engine/heading.h"
@@ -23,6 +25,7 @@
 #include "engine/match.h"
 #include "engine/recording.h"
 #include "engine/skill.h"
+#include "engine/space_analysis.h"
 #include "engine/steering.h"
 #include "engine/transcript.h"
 
@@ -289,6 +292,80 @@ void BM_Replay(benchmark::State& state, int computers) {
 // their thinking, which the replay does again, is most of it.
 BENCHMARK_CAPTURE(BM_Replay, four_people, 0);
 BENCHMARK_CAPTURE(BM_Replay, two_people_two_computers, 2);
+
+// Two heads as the hard player meets them. Early: on the open board, each
+// head a few cells along row 2 from its start. Late: a few hundred cells
+// left, each head in a pocket of its own that a corridor joins to the free
+// ring round the edge, and the column between the two halves hanging off the
+// top row.
+GameModel TwoHeads(bool late) {
+  GameModel model;
+  model.State = GameState::Playing;
+  model.PlayerCount = 2;
+  const auto place = [&model](int player, int x, int y, zorbicle::Heading heading) {
+    model.Players(player).X = static_cast<std::int16_t>(x);
+    model.Players(player).Y = static_cast<std::int16_t>(y);
+    model.Players(player).Direction = static_cast<std::int16_t>(heading);
+    model.Arena(x, y) = static_cast<std::int16_t>(player);
+  };
+  if (!late) {
+    for (int x = 3; x <= 20; ++x) model.Arena(x, 2) = 1;
+    for (int x = 61; x <= 78; ++x) model.Arena(x, 2) = 2;
+    place(1, 20, 2, zorbicle::kRight);
+    place(2, 61, 2, zorbicle::kLeft);
+    return model;
+  }
+  for (int x = 1; x <= zorbicle::kArenaColumns; ++x) {
+    for (int y = 1; y <= zorbicle::kArenaRows; ++y) {
+      const bool free = y == 1 || x == 1 || x == zorbicle::kArenaColumns || (x == 41 && y <= 48) ||
+                        (y >= 40 && y <= 45 && (x >= 10 && x <= 19)) ||
+                        (y >= 40 && y <= 45 && (x >= 62 && x <= 71)) ||
+                        (y == 45 && (x < 10 || x > 71));
+      model.Arena(x, y) = free ? 0 : static_cast<std::int16_t>(x <= 40 ? 1 : 2);
+    }
+  }
+  place(1, 10, 40, zorbicle::kUp);
+  place(2, 71, 40, zorbicle::kUp);
+  return model;
+}
+
+// One judgement of a position, as the hard player's look ahead makes it at
+// the end of every line: the split of the free cells between the heads and,
+// for each, what one run can use of its part.
+void BM_JudgePosition(benchmark::State& state, bool late) {
+  namespace ai = zorbicle::ai;
+  const GameModel model = TwoHeads(late);
+  ai::Board board = ai::Board::FromArena(model.Arena);
+  const std::array<ai::Cell, 2> heads{ai::CellAt(model.Players(1).X, model.Players(1).Y),
+                                      ai::CellAt(model.Players(2).X, model.Players(2).Y)};
+  ai::SpaceAnalyser analyser;
+  for (auto _ : state) {
+    const ai::Territory territory = analyser.SplitTerritory(board, heads, true);
+    int lead = analyser.TerritoryWorth(board, heads[0], 0);
+    lead -= analyser.TerritoryWorth(board, heads[1], 1);
+    benchmark::DoNotOptimize(territory);
+    benchmark::DoNotOptimize(lead);
+  }
+  int free = 0;
+  for (int x = 1; x <= zorbicle::kArenaColumns; ++x) {
+    for (int y = 1; y <= zorbicle::kArenaRows; ++y) free += model.Arena(x, y) == 0 ? 1 : 0;
+  }
+  state.counters["free cells"] = free;
+  state.counters["cells looked at"] =
+      benchmark::Counter(static_cast<double>(analyser.Work()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_JudgePosition, early, false);
+BENCHMARK_CAPTURE(BM_JudgePosition, late, true);
+
+// A whole decision of the hard player between two heads: its budget of work
+// spent on judgements like the one above, a tick deeper at a time.
+void BM_HardDecision(benchmark::State& state, bool late) {
+  const GameModel model = TwoHeads(late);
+  zorbicle::ComputerPlayer hard(1, Skill::kHard, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(hard.Decide(model));
+}
+BENCHMARK_CAPTURE(BM_HardDecision, early, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardDecision, late, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
