@@ -6,10 +6,11 @@
 // moves it plays the best answer to the rival's own safest), and
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
-// than the same cells strung out in one-wide corridors. Easy plays like a
-// beginner: it keeps going until a wall is close, then turns to the side that
-// looks roomier at a glance, and now and then turns for no reason, but never
-// into a wall while a free cell is beside it.
+// than the same cells strung out in one-wide corridors; filling its part
+// far from the rival, of moves it judges alike it keeps to the walls. Easy
+// plays like a beginner: it keeps going until a wall is close, then turns to
+// the side that looks roomier at a glance, and now and then turns for no
+// reason, but never into a wall while a free cell is beside it.
 #include "engine/computer_player.h"
 
 #include <algorithm>
@@ -67,6 +68,10 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.closeExtension = 2;
     // Between two heads, met move against move when they come close.
     limits.answerReach = players > 2 ? 0 : 3;
+    // Between two heads, once the rush to the middle is over and the rival
+    // is far off, ties keep to the walls: the halves are being filled.
+    limits.wallTiesBelow = players > 2 ? 0 : 3400;
+    limits.wallTiesReach = 20;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;

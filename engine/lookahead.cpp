@@ -330,6 +330,27 @@ int Lookahead::Alone(int depth) {
   return best;
 }
 
+// Free cells beside the cell a move enters. When every move is a death, that
+// cell may be the wall round the arena, whose neighbours lie off the board:
+// it counts as having none.
+int Lookahead::FreeBesideNext(Heading h) const {
+  const Cell next = static_cast<Cell>(position_.head[At(me_)] + kStep[h]);
+  return position_.board.Free(next) ? position_.board.FreeNeighbours(next) : 0;
+}
+
+// Of moves judged alike, those whose next cell has the fewest free cells
+// beside it: the less space a move leaves behind unused.
+void Lookahead::KeepToTheWalls(Choice& choice) const {
+  int fewest = kInfinity;
+  for (int i = 0; i < choice.count; ++i)
+    fewest = std::min(fewest, FreeBesideNext(choice.best[At(i)]));
+  int kept = 0;
+  for (int i = 0; i < choice.count; ++i) {
+    if (FreeBesideNext(choice.best[At(i)]) == fewest) choice.best[At(kept++)] = choice.best[At(i)];
+  }
+  choice.count = kept;
+}
+
 Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
   Choice result;
   result.alone = true;
@@ -350,25 +371,13 @@ Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
       if (stopped_) break;
     }
     if (stopped_) break;
-    // Of the runs that fill the most, keep to the walls: the fewer free cells
-    // beside the next one, the less space the move leaves behind unused. When
-    // every move is a death, the next cell may be the wall round the arena,
-    // whose neighbours lie off the board: it counts as having none.
-    const auto freeBesideNext = [this, &moves](int i) {
-      const Cell next = static_cast<Cell>(position_.head[At(me_)] + kStep[moves[At(i)]]);
-      return position_.board.Free(next) ? position_.board.FreeNeighbours(next) : 0;
-    };
+    // Of the runs that fill the most, keep to the walls.
     const int bestValue = *std::max_element(values.begin(), values.begin() + count);
-    int fewestFree = kInfinity;
-    for (int i = 0; i < count; ++i) {
-      if (values[At(i)] == bestValue) fewestFree = std::min(fewestFree, freeBesideNext(i));
-    }
     result.count = 0;
     for (int i = 0; i < count; ++i) {
-      if (values[At(i)] == bestValue && freeBesideNext(i) == fewestFree) {
-        result.best[At(result.count++)] = moves[At(i)];
-      }
+      if (values[At(i)] == bestValue) result.best[At(result.count++)] = moves[At(i)];
     }
+    KeepToTheWalls(result);
     result.value = bestValue;
     result.depth = depth;
   }
@@ -530,7 +539,15 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   for (int i = 0; i < nearCount && i < limits.maxRivals; ++i) rival_[At(near[At(i)].second)] = true;
   answered_ = nearCount == 1 && near[0].first <= limits.answerReach ? near[0].second : -1;
 
-  return alone ? ChooseAlone(limits) : ChooseAgainstRivals(limits);
+  if (alone) return ChooseAlone(limits);
+  Choice choice = ChooseAgainstRivals(limits);
+  if (choice.count > 1 && limits.wallTiesBelow > 0) {
+    int free = 0;
+    for (Cell c = 0; c < kBoardCells; ++c) free += position_.board.Free(c) ? 1 : 0;
+    const bool rivalNear = nearCount > 0 && near[0].first <= limits.wallTiesReach;
+    if (free < limits.wallTiesBelow && !rivalNear) KeepToTheWalls(choice);
+  }
+  return choice;
 }
 
 }  // namespace zorbicle::ai

@@ -70,6 +70,13 @@ struct SearchLimits {
   // close by, where the next moves decide who gets the cells between the
   // heads, that is what we answer. 0 for never.
   int answerReach = 0;
+  // Once the first rush is over (fewer free cells than this) and no rival's
+  // head is within `wallTiesReach` steps, the moves the look judges alike go
+  // to those that keep to the walls, as a head alone fills its space: the
+  // look cannot tell them apart, but a head that wanders into the open
+  // leaves holes behind that no run fills. 0 for never: ties stay ties.
+  int wallTiesBelow = 0;
+  int wallTiesReach = 0;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -127,6 +134,8 @@ class Lookahead {
   bool HeadsClose() const;
   int Alone(int depth);
 
+  int FreeBesideNext(Heading h) const;
+  void KeepToTheWalls(Choice& choice) const;
   Choice ChooseAlone(const SearchLimits& limits);
   Choice ChooseAgainstRivals(const SearchLimits& limits);
   bool AnswerPass(int depth, const Moves& moves, int count, Choice& pass);
