@@ -7,6 +7,7 @@
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
 //                    [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]
+//                    [--hard-budget CELLS]
 //
 // --mirrored opens the rounds between two with mirrored random moves (player
 // 2 plays player 1's in the mirror), so that no round starts with one side
@@ -15,6 +16,8 @@
 // --paired plays each opening twice, the sides swapping seats: whether the
 // same seat wins both rounds (the opening decided it) or the same side wins
 // both (the play did) is counted over the pairs.
+// --hard-budget gives the hard player that much work a decision instead of
+// its own (in cells its flood fills look at): what a longer look would bring.
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
 // and what the first side expected of its position at every fifth decision
@@ -247,14 +250,20 @@ constexpr std::array<const char*, 9> kKindNames{"easy",       "normal",      "ha
 // move: as much as takes it, on average, no longer than that to think.
 constexpr std::int64_t kHardAt2msBudget = 1'000'000;
 
-std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed) {
+// `hardBudget`, when not 0, is the hard player's work a decision instead of
+// its own: how much a longer look would bring.
+std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed,
+                               std::int64_t hardBudget = 0) {
   switch (kind) {
     case Kind::Easy:
       return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kEasy, seed);
     case Kind::Normal:
       return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kNormal, seed);
-    case Kind::Hard:
-      return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kHard, seed);
+    case Kind::Hard: {
+      auto seat = std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kHard, seed);
+      if (hardBudget > 0) seat->Computer().SetWorkBudget(hardBudget);
+      return seat;
+    }
     case Kind::HardAt2ms: {
       auto seat = std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kHard, seed);
       seat->Computer().SetWorkBudget(kHardAt2msBudget);
@@ -361,7 +370,8 @@ double ThreadMicroseconds() {
 
 class Table {
  public:
-  explicit Table(bool mirroredOpenings = false) : mirroredOpenings_(mirroredOpenings) {
+  explicit Table(bool mirroredOpenings = false, std::int64_t hardBudget = 0)
+      : mirroredOpenings_(mirroredOpenings), hardBudget_(hardBudget) {
     game_.LoadPlayerColours();
   }
 
@@ -378,7 +388,7 @@ class Table {
     const int openingMoves = opening ? static_cast<int>(Mix(seed ^ 0x5EED) % 7) : 0;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       const int player = static_cast<int>(i) + 1;
-      std::unique_ptr<Seat> seat = MakeSeat(kinds[i], player, Mix(seed + i));
+      std::unique_ptr<Seat> seat = MakeSeat(kinds[i], player, Mix(seed + i), hardBudget_);
       if (openingMoves > 0) {
         const bool mirrored = mirroredOpenings_ && kinds.size() == 2;
         seat = std::make_unique<Opening>(std::move(seat), player, openingMoves,
@@ -441,6 +451,7 @@ class Table {
  private:
   Game game_;
   bool mirroredOpenings_;
+  std::int64_t hardBudget_;
 };
 
 // Wilson score interval for k successes in n trials, 95 %.
@@ -489,14 +500,16 @@ struct Options {
   bool quick = false;  // the meetings with the reference and the hard player of before adjudicated
   int losses = 0;      // boards shown of rounds the first of a pairing lost
   bool each = false;   // a line for every round
-  bool mirrored = false;  // openings of two where player 2 mirrors player 1
-  bool paired = false;    // each opening played twice, the sides in each seat
+  bool mirrored = false;        // openings of two where player 2 mirrors player 1
+  bool paired = false;          // each opening played twice, the sides in each seat
+  std::int64_t hardBudget = 0;  // the hard player's work a decision, 0 for its own
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
-               "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]\n"
+               "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored] [--paired] "
+               "[--hard-budget CELLS]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -528,6 +541,8 @@ int main(int argc, char** argv) {
       options.each = true;
     } else if (arg == "--losses" && hasValue) {
       options.losses = std::atoi(argv[++i]);
+    } else if (arg == "--hard-budget" && hasValue) {
+      options.hardBudget = std::atoll(argv[++i]);
     } else if (arg == "--only" && hasValue) {
       options.only = argv[++i];
     } else {
@@ -554,7 +569,7 @@ int main(int argc, char** argv) {
       {Kind::HardAt2ms, Kind::Reference2, true}, {Kind::Hard, Kind::Hard, true},
   };
   std::array<Times, kKindNames.size()> times;
-  Table table(options.mirrored);
+  Table table(options.mirrored, options.hardBudget);
   bool broken = false;
   const auto wallStart = Clock::now();
 
