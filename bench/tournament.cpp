@@ -7,7 +7,7 @@
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
 //                    [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]
-//                    [--hard-budget CELLS]
+//                    [--hard-budget CELLS] [--openings-of NAME]
 //
 // --mirrored opens the rounds between two with mirrored random moves (player
 // 2 plays player 1's in the mirror), so that no round starts with one side
@@ -16,6 +16,8 @@
 // --paired plays each opening twice, the sides swapping seats: whether the
 // same seat wins both rounds (the opening decided it) or the same side wins
 // both (the play did) is counted over the pairs.
+// --openings-of NAME plays every pairing on the rounds' seeds of pairing NAME,
+// so on its openings: how another player fares from the same starts.
 // --hard-budget gives the hard player that much work a decision instead of
 // its own (in cells its flood fills look at): what a longer look would bring.
 // --each gives a line for every round (the first side's seat, the length of
@@ -503,13 +505,14 @@ struct Options {
   bool mirrored = false;        // openings of two where player 2 mirrors player 1
   bool paired = false;          // each opening played twice, the sides in each seat
   std::int64_t hardBudget = 0;  // the hard player's work a decision, 0 for its own
+  std::string openingsOf;       // the pairing whose rounds' seeds (and openings) all play
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
                "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored] [--paired] "
-               "[--hard-budget CELLS]\n"
+               "[--hard-budget CELLS] [--openings-of NAME]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -543,6 +546,8 @@ int main(int argc, char** argv) {
       options.losses = std::atoi(argv[++i]);
     } else if (arg == "--hard-budget" && hasValue) {
       options.hardBudget = std::atoll(argv[++i]);
+    } else if (arg == "--openings-of" && hasValue) {
+      options.openingsOf = argv[++i];
     } else if (arg == "--only" && hasValue) {
       options.only = argv[++i];
     } else {
@@ -577,11 +582,22 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(options.seed));
   std::printf("%-22s %-40s %-40s %-40s %s\n", "pairing (a vs b)", "a wins", "b wins", "draws",
               "ticks/round");
+  const auto nameOf = [](const Pairing& pairing) {
+    return std::string(kKindNames[static_cast<std::size_t>(pairing.a)]) + "-" +
+           kKindNames[static_cast<std::size_t>(pairing.b)];
+  };
+  std::optional<std::size_t> openingsOf;
+  for (std::size_t pi = 0; pi < pairings.size(); ++pi) {
+    if (nameOf(pairings[pi]) == options.openingsOf) openingsOf = pi;
+  }
+  if (!options.openingsOf.empty() && !openingsOf) return Usage();
   for (std::size_t pi = 0; pi < pairings.size(); ++pi) {
     const auto [a, b, opening] = pairings[pi];
-    const std::string name = std::string(kKindNames[static_cast<std::size_t>(a)]) + "-" +
-                             kKindNames[static_cast<std::size_t>(b)];
+    const std::string name = nameOf(pairings[pi]);
     if (!options.only.empty() && options.only != name) continue;
+    // A round's seed, and so its opening, comes from the pairing's place in
+    // the list, or from the one whose openings every pairing plays.
+    const std::size_t seedPlace = openingsOf.value_or(pi);
     int winsA = 0, winsB = 0, draws = 0;
     int lostSeparated = 0, lostSmaller = 0, shown = 0;
     std::int64_t ticks = 0;
@@ -595,7 +611,7 @@ int main(int argc, char** argv) {
       // Paired, rounds 2k and 2k + 1 share their seed, and so their opening.
       const std::uint64_t round = static_cast<std::uint64_t>(options.paired ? r / 2 : r);
       const RoundResult result = table.Play(
-          kinds, Mix(options.seed * 1000003 + pi * 7919 + round), times, nullptr, opening,
+          kinds, Mix(options.seed * 1000003 + seedPlace * 7919 + round), times, nullptr, opening,
           options.adjudicate || (options.quick && opening), options.each ? (aFirst ? 0 : 1) : -1);
       broken |= result.queueOverflow;
       ticks += result.ticks;
