@@ -52,6 +52,16 @@ awk -v pairing="$pairing" '
     }
     pairs += u[1]; bothWon += u[2]; bothLost += u[3]; seatWon += u[4]; drawn += u[5]
   }
+  /by when the spaces parted/ {
+    # nine counts after "lost:", three for each of the three spans
+    line = substr($0, index($0, "lost: ") + 6)
+    gsub(/before tick 100|ticks 100-999|later or never/, "", line)
+    k = 0
+    while (match(line, /[0-9]+/)) {
+      parted[k++] += substr(line, RSTART, RLENGTH); line = substr(line, RSTART + RLENGTH)
+    }
+    hasParted = 1
+  }
   /^thinking per decision/ { timing = 1; next }
   timing && NF == 5 && $2 ~ /^[0-9]+$/ {
     count[$1] += $2; total[$1] += $2 * $3; p99[$1] = p99[$1] " " $4
@@ -69,6 +79,10 @@ awk -v pairing="$pairing" '
     if (pairs > 0) {
       printf "   openings played from both seats: %d; first side won both %d, lost both %d, the same seat won both %d, a draw in %d\n",
         pairs, bothWon, bothLost, seatWon, drawn
+    }
+    if (hasParted) {
+      printf "   by when the spaces parted, first side won / drew / lost: before tick 100 %d / %d / %d, ticks 100-999 %d / %d / %d, later or never %d / %d / %d\n",
+        parted[0], parted[1], parted[2], parted[3], parted[4], parted[5], parted[6], parted[7], parted[8]
     }
     for (k in count) {
       m = split(substr(p99[k], 2), v, " ")

@@ -604,6 +604,9 @@ int main(int argc, char** argv) {
     // Pairs of rounds from one opening: the first side won both, lost both,
     // won one in each seat (the seat decided), or one of them was drawn.
     int bothWon = 0, bothLost = 0, seatDecided = 0, withDraw = 0;
+    // The first side's wins, draws and losses by when the spaces parted:
+    // before tick 100 (the race to the middle), before tick 1000, later or never.
+    std::array<std::array<int, 3>, 3> byParting{};
     int firstOfPair = 0;  // the first side's result in the pair's first round: 1, -1, 0
     for (int r = 0; r < options.rounds; ++r) {
       const bool aFirst = r % 2 == 0;
@@ -635,6 +638,10 @@ int main(int argc, char** argv) {
       }
       // A lost round at the moment it was decided: the spaces parted.
       const Separation& separation = result.separation;
+      const int phase = separation.tick != 0 && separation.tick < 100    ? 0
+                        : separation.tick != 0 && separation.tick < 1000 ? 1
+                                                                         : 2;
+      ++byParting[static_cast<std::size_t>(phase)][static_cast<std::size_t>(1 - outcome)];
       const int seatA = aFirst ? 0 : 1;
       if (options.each) {
         std::printf(
@@ -684,6 +691,12 @@ int main(int argc, char** argv) {
           "  %s lost %d rounds after the spaces parted, %d of them with the smaller space\n",
           kKindNames[static_cast<std::size_t>(a)], lostSeparated, lostSmaller);
     }
+    std::printf(
+        "  by when the spaces parted, %s won / drew / lost: before tick 100 %d / %d / %d, "
+        "ticks 100-999 %d / %d / %d, later or never %d / %d / %d\n",
+        kKindNames[static_cast<std::size_t>(a)], byParting[0][0], byParting[0][1], byParting[0][2],
+        byParting[1][0], byParting[1][1], byParting[1][2], byParting[2][0], byParting[2][1],
+        byParting[2][2]);
     if (options.paired) {
       std::printf(
           "  openings played from both seats: %d; %s won both %d, lost both %d, the same seat "
