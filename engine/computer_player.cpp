@@ -49,7 +49,10 @@ class Random {
 ai::SearchLimits LimitsFor(Skill skill, int players) {
   ai::SearchLimits limits;
   if (skill == Skill::kHard) {
-    limits.maxDepth = 24;
+    // In open ground the budget ends the look long before this; in the
+    // corridors and strips left late in a long round, where a head has one
+    // way or two, the look follows a race along a strip to its end.
+    limits.maxDepth = 60;
     // Between two heads the whole decision rests on one rival's answers, and
     // a larger budget looks a tick further; among more, every head thinks
     // in the same tick and the four together must leave it room.
