@@ -636,7 +636,7 @@ int main(int argc, char** argv) {
           ++bothLost;
         }
       }
-      // A lost round at the moment it was decided: the spaces parted.
+      // The moment the round was decided: the spaces parted.
       const Separation& separation = result.separation;
       const int phase = separation.tick != 0 && separation.tick < 100    ? 0
                         : separation.tick != 0 && separation.tick < 1000 ? 1
