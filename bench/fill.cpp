@@ -5,10 +5,12 @@
 // space's estimate promised and the run did not fill; the estimate is an
 // upper bound, so some of it no run could fill.
 //
-//   bench_fill [--depths N] REPORT...
+//   bench_fill [--depths N] [--run-search CELLS] REPORT...
 //
 // For each look of 1..N ticks (4 unless told): the runs, how many filled all
-// the estimate promised, the cells wasted in all.
+// the estimate promised, the cells wasted in all. With --run-search, a space
+// of no more than CELLS cells is searched for its longest run instead, as
+// the hard player does (it searches the last 60).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +87,7 @@ struct Tally {
 // Head index `me` fills alone, looking `depth` ticks ahead as the hard player
 // does when sealed off; of equally good moves it takes one at random, as the
 // hard player does (the first of them would fill a great deal worse).
-void Fill(Position position, int me, int depth, std::uint64_t seed, Tally& tally) {
+void Fill(Position position, int me, int depth, int runSearch, std::uint64_t seed, Tally& tally) {
   const std::size_t other = static_cast<std::size_t>(1 - me);
   for (int step : zorbicle::ai::kStep) {
     if (step != 0) position.board.Take(static_cast<Cell>(position.head[other] + step));
@@ -99,6 +101,7 @@ void Fill(Position position, int me, int depth, std::uint64_t seed, Tally& tally
   limits.maxDepth = 24;
   limits.budget = 4'000'000;
   limits.aloneDepth = depth;
+  limits.runSearchCells = runSearch;
   int filled = 0;
   std::array<bool, kMaxPlayers> moving{};
   moving[static_cast<std::size_t>(me)] = true;
@@ -122,6 +125,7 @@ void Fill(Position position, int me, int depth, std::uint64_t seed, Tally& tally
 
 int main(int argc, char** argv) {
   int depths = 4;
+  int runSearch = 0;
   std::vector<Position> boards;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -129,11 +133,15 @@ int main(int argc, char** argv) {
       depths = std::atoi(argv[++i]);
       continue;
     }
+    if (arg == "--run-search" && i + 1 < argc) {
+      runSearch = std::atoi(argv[++i]);
+      continue;
+    }
     const std::vector<Position> read = ReadBoards(argv[i]);
     boards.insert(boards.end(), read.begin(), read.end());
   }
   if (boards.empty() || depths < 1) {
-    std::fprintf(stderr, "usage: bench_fill [--depths N] REPORT...\n");
+    std::fprintf(stderr, "usage: bench_fill [--depths N] [--run-search CELLS] REPORT...\n");
     return 2;
   }
   std::printf("%zu boards, each head filling alone\n", boards.size());
@@ -141,7 +149,7 @@ int main(int argc, char** argv) {
     Tally tally;
     std::uint64_t seed = 1;
     for (const Position& board : boards) {
-      for (int me = 0; me < 2; ++me) Fill(board, me, depth, seed++, tally);
+      for (int me = 0; me < 2; ++me) Fill(board, me, depth, runSearch, seed++, tally);
     }
     std::printf("look %d ticks: %d runs, %d filled all promised, %lld cells wasted\n", depth,
                 tally.runs, tally.full, tally.wasted);

@@ -7,7 +7,8 @@
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors; filling its part
-// far from the rival, of moves it judges alike it keeps to the walls. Easy
+// far from the rival, of moves it judges alike it keeps to the walls, and
+// sealed off, in the last few dozen cells, it finds the longest run. Easy
 // plays like a beginner: it keeps going until a wall is close, then turns to
 // the side that looks roomier at a glance, and now and then turns for no
 // reason, but never into a wall while a free cell is beside it.
@@ -66,6 +67,9 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // whose estimate of the space behind it is the most hopeful, not the one
     // that fills the most; a longer look wastes more cells, not fewer.
     limits.aloneDepth = 2;
+    // The last few dozen cells of a space: few enough to search for the
+    // longest run through them within the budget.
+    limits.runSearchCells = 60;
     limits.usableGround = true;
     limits.lowerKeepsTies = true;
     limits.closeExtension = 2;

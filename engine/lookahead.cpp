@@ -354,6 +354,21 @@ void Lookahead::KeepToTheWalls(Choice& choice) const {
 Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
   Choice result;
   result.alone = true;
+  if (limits.runSearchCells > 0) {
+    // A run that fills all the estimate promises cannot be beaten.
+    const Cell head = position_.head[At(me_)];
+    const int promised = analyser_->UsableSpace(position_.board, head);
+    const std::optional<FillSearch::Run> run =
+        fill_.Longest(position_.board, head, position_.direction[At(me_)], limits.runSearchCells,
+                      promised, limits.budget);
+    if (run) {
+      result.best[0] = run->first;
+      result.count = 1;
+      result.value = run->length;
+      result.depth = run->length;
+      return result;
+    }
+  }
   Moves moves;
   const int count = MovesOf(me_, moves);
   std::array<Heading, kMaxPlayers> headings{};
@@ -497,6 +512,7 @@ Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
 void Lookahead::Forget() {
   killer_ = {};
   rivalKiller_ = {};
+  fill_.Forget();
 }
 
 Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& limits) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/fill_search.h"
 #include "engine/model.h"
 #include "engine/space_analysis.h"
 
@@ -51,6 +52,10 @@ struct SearchLimits {
   int maxRivals = 1;        // rival heads whose every reply is tried
   int rivalReach = 16;      // a rival further than this (steps, walls ignored) stands still
   int aloneDepth = 1;       // ticks looked ahead when sealed off from every rival
+  // Sealed off in a space of no more cells than this, the head searches for
+  // the longest run through it instead of looking `aloneDepth` ticks ahead.
+  // 0 for never.
+  int runSearchCells = 0;
   // Judge shared ground by what each head can use of its territory, every
   // head's chambers, colours and corridors counted, instead of by its cells.
   bool usableGround = false;
@@ -156,6 +161,7 @@ class Lookahead {
   // The moves that did best at each ply, tried first the next time.
   std::array<Heading, 64> killer_{};
   std::array<std::array<Heading, kMaxPlayers>, 64> rivalKiller_{};
+  FillSearch fill_;  // for a head sealed off
 };
 
 }  // namespace zorbicle::ai

@@ -505,5 +505,36 @@ TEST(ComputerPlayerFillingItsHalf, KeepsToTheWallOfMovesJudgedAlike) {
   }
 }
 
+// Sealed off in a small space full of notches, the hard player makes the
+// longest run there is through it, 26 cells, whatever the seed. A look two
+// ticks ahead, keeping to the walls among the moves it judges alike, leaves
+// two cells behind with some seeds. Player 2 waits in a pocket of its own.
+TEST(ComputerPlayerSealedOff, FillsAllASmallSpaceAllows) {
+  const std::vector<std::string> rows{"#########...#",  //
+                                      "#..#1...##2.#",  //
+                                      "#.#..##.#...#",  //
+                                      "#.......#...#",  //
+                                      "#.....#.#####",  //
+                                      "#.#.....#####",  //
+                                      "#############"};
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    GameHarness h;
+    h.StartGame(2);
+    DrawArena(h, rows, {{1, kRight}, {2, kDown}});
+    ComputerPlayer computer(1, Skill::kHard, seed);
+    int filled = 0;
+    while (true) {
+      const PlayerInfo& me = h.Player(1);
+      const Heading next = NextHeading(me, computer.Decide(h.game.Model()));
+      const int x = me.X + (next == kRight ? 1 : next == kLeft ? -1 : 0);
+      const int y = me.Y + (next == kDown ? 1 : next == kUp ? -1 : 0);
+      if (h.Cell(x, y) != 0) break;
+      h.PlaceHead(1, {x, y, next});
+      ++filled;
+    }
+    EXPECT_EQ(filled, 26) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace zorbicle::test
