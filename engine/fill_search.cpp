@@ -9,13 +9,19 @@ namespace {
 
 constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-constexpr std::array<int, 4> kSteps{-kBoardWidth, 1, kBoardWidth, -1};
-
 // A cell of the count of what is left costs about three times what a cell
 // of the look ahead's flood fills costs.
 constexpr int kBoundWork = 3;
 
 int ColourOf(Cell c) { return (ColumnOf(c) + RowOf(c)) & 1; }
+
+// The heading from `head` to the cell beside it.
+Heading HeadingTo(Cell head, Cell next) {
+  for (Heading h : kHeadings) {
+    if (static_cast<Cell>(head + kStep[h]) == next) return h;
+  }
+  return kUp;  // never: the cell is beside the head
+}
 
 }  // namespace
 
@@ -34,8 +40,8 @@ bool FillSearch::Gather(const Board& board, Cell head, int maxCells) {
   add(head);
   taken_[0] = 1;
   for (int i = 0; i < count_; ++i) {
-    for (int step : kSteps) {
-      const Cell n = static_cast<Cell>(cell_[At(i)] + step);
+    for (Heading h : kHeadings) {
+      const Cell n = static_cast<Cell>(cell_[At(i)] + kStep[h]);
       if (!board.Free(n) || node_[At(n)] != kNone) continue;
       if (count_ > maxCells) {
         work_ += count_;
@@ -45,9 +51,7 @@ bool FillSearch::Gather(const Board& board, Cell head, int maxCells) {
     }
   }
   for (int i = 0; i < count_; ++i) {
-    for (std::size_t k = 0; k < kSteps.size(); ++k) {
-      next_[At(i)][k] = node_[At(cell_[At(i)] + kSteps[k])];
-    }
+    for (Heading h : kHeadings) next_[At(i)][At(h - 1)] = node_[At(cell_[At(i)] + kStep[h])];
   }
   work_ += 2 * count_;
   return true;
@@ -151,22 +155,18 @@ void FillSearch::Dive(Node at, int depth) {
 }
 
 std::optional<FillSearch::Run> FillSearch::Longest(const Board& board, Cell head, Heading direction,
-                                                   int maxCells, int enough, std::int64_t budget) {
+                                                   int maxCells, const std::function<int()>& enough,
+                                                   std::int64_t budget) {
   // On the run found last time, the best there is: on along it.
   if (plan_.size() > 2 && plan_[1] == head) {
     plan_.erase(plan_.begin());
     if (std::all_of(plan_.begin() + 1, plan_.end(), [&](Cell c) { return board.Free(c); })) {
-      Run run{direction, static_cast<int>(plan_.size()) - 1};
-      for (Heading h : kHeadings) {
-        if (static_cast<Cell>(head + kStep[h]) == plan_[1]) run.first = h;
-      }
-      return run;
+      return Run{HeadingTo(head, plan_[1]), static_cast<int>(plan_.size()) - 1};
     }
   }
   plan_.clear();
   work_ = 0;
   budget_ = budget;
-  enough_ = enough;
   done_ = false;
   cut_ = false;
   path_.clear();
@@ -174,17 +174,13 @@ std::optional<FillSearch::Run> FillSearch::Longest(const Board& board, Cell head
   if (!Gather(board, head, maxCells)) return std::nullopt;
   behind_ = node_[At(head - kStep[direction])];
   if (FreeWays(0) == (behind_ != kNone ? 1 : 0)) return std::nullopt;
+  enough_ = enough();
 
   Dive(0, 0);
   // Cut short before it filled all it might, the run proves nothing.
   if (cut_ && !done_) return std::nullopt;
   for (Node n : best_) plan_.push_back(cell_[At(n)]);
-  Run run{direction, static_cast<int>(best_.size()) - 1};
-  const Cell first = cell_[At(best_[1])];
-  for (Heading h : kHeadings) {
-    if (static_cast<Cell>(head + kStep[h]) == first) run.first = h;
-  }
-  return run;
+  return Run{HeadingTo(head, cell_[At(best_[1])]), static_cast<int>(best_.size()) - 1};
 }
 
 }  // namespace zorbicle::ai

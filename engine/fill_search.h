@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,9 +36,9 @@ class FillSearch {
   // back, through the free cells it reaches: none when they number more than
   // `maxCells`, when no cell is free ahead or to the sides, or when `budget`
   // cells of work ran out before every way was tried and before a run filled
-  // `enough` cells.
+  // the cells `enough` gives, asked only when a search is to be made.
   std::optional<Run> Longest(const Board& board, Cell head, Heading direction, int maxCells,
-                             int enough, std::int64_t budget);
+                             const std::function<int()>& enough, std::int64_t budget);
 
   // Forgets the run kept from earlier decisions.
   void Forget() { plan_.clear(); }

@@ -357,10 +357,9 @@ Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
   if (limits.runSearchCells > 0) {
     // A run that fills all the estimate promises cannot be beaten.
     const Cell head = position_.head[At(me_)];
-    const int promised = analyser_->UsableSpace(position_.board, head);
-    const std::optional<FillSearch::Run> run =
-        fill_.Longest(position_.board, head, position_.direction[At(me_)], limits.runSearchCells,
-                      promised, limits.budget);
+    const std::optional<FillSearch::Run> run = fill_.Longest(
+        position_.board, head, position_.direction[At(me_)], limits.runSearchCells,
+        [&] { return analyser_->UsableSpace(position_.board, head); }, limits.budget);
     if (run) {
       result.best[0] = run->first;
       result.count = 1;

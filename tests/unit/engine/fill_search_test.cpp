@@ -66,8 +66,8 @@ TEST(FillSearch, FindsTheLongestRunOnRandomSpaces) {
   for (int trial = 0; trial < 300; ++trial) {
     Space space = RandomSpace(random, 4 + trial % 3, 4 + trial % 2);
     FillSearch search;
-    const std::optional<FillSearch::Run> run =
-        search.Longest(space.board, space.head, space.direction, 60, 1000, std::int64_t{1} << 40);
+    const std::optional<FillSearch::Run> run = search.Longest(
+        space.board, space.head, space.direction, 60, [] { return 1000; }, std::int64_t{1} << 40);
     const int longest = Longest(space.board, space.head, Behind(space));
     if (longest == 0) {
       EXPECT_FALSE(run) << "trial " << trial;
@@ -91,8 +91,8 @@ TEST(FillSearch, FollowsTheRunItFoundToTheEnd) {
   for (int trial = 0; trial < 40; ++trial) {
     Space space = RandomSpace(random, 6, 5);
     FillSearch search;
-    std::optional<FillSearch::Run> run =
-        search.Longest(space.board, space.head, space.direction, 60, 1000, std::int64_t{1} << 40);
+    std::optional<FillSearch::Run> run = search.Longest(
+        space.board, space.head, space.direction, 60, [] { return 1000; }, std::int64_t{1} << 40);
     if (!run) continue;
     const int length = run->length;
     int filled = 0;
@@ -104,7 +104,8 @@ TEST(FillSearch, FollowsTheRunItFoundToTheEnd) {
       space.board.Take(space.head);
       ++filled;
       // Almost no work left: the run already found must carry it.
-      run = search.Longest(space.board, space.head, space.direction, 60, 1000, 0);
+      run = search.Longest(
+          space.board, space.head, space.direction, 60, [] { return 1000; }, 0);
     }
     EXPECT_EQ(filled, length) << "trial " << trial;
   }
@@ -123,11 +124,14 @@ TEST(FillSearch, LeavesLargerSpacesAndUnfinishedSearchesToTheCaller) {
   space.direction = kRight;
   space.board.Take(space.head);
   FillSearch search;
-  EXPECT_FALSE(search.Longest(space.board, space.head, space.direction, 20, 1000, 1 << 20));
+  EXPECT_FALSE(search.Longest(
+      space.board, space.head, space.direction, 20, [] { return 1000; }, 1 << 20));
   // No work at all: the first run found is finished but proves nothing,
   // unless it fills what the caller asked for.
-  EXPECT_FALSE(search.Longest(space.board, space.head, space.direction, 60, 1000, 0));
-  EXPECT_TRUE(search.Longest(space.board, space.head, space.direction, 60, 1, 0));
+  EXPECT_FALSE(search.Longest(
+      space.board, space.head, space.direction, 60, [] { return 1000; }, 0));
+  EXPECT_TRUE(search.Longest(
+      space.board, space.head, space.direction, 60, [] { return 1; }, 0));
 }
 
 }  // namespace
