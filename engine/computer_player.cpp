@@ -6,9 +6,11 @@
 // moves it plays the best answer to the rival's own safest), and
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
-// than the same cells strung out in one-wide corridors; filling its part
-// far from the rival, of moves it judges alike it keeps to the walls, and
-// sealed off, in the last few dozen cells, it finds the longest run. Easy
+// than the same cells strung out in one-wide corridors; ahead of the rival
+// in a race side by side early in a round, it closes the lane between them;
+// filling its part far from the rival, of moves it judges alike it keeps to
+// the walls, and sealed off, in the last few dozen cells, it finds the
+// longest run. Easy
 // plays like a beginner: it keeps going until a wall is close, then turns to
 // the side that looks roomier at a glance, and now and then turns for no
 // reason, but never into a wall while a free cell is beside it.
@@ -79,6 +81,11 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // is far off, ties keep to the walls: the halves are being filled.
     limits.wallTiesBelow = players > 2 ? 0 : 3400;
     limits.wallTiesReach = 20;
+    // Between two heads, racing side by side in the race to the middle (the
+    // first hundred ticks or so), the one ahead closes the lane between them.
+    limits.raceLanes = players > 2 ? 0 : 8;
+    limits.raceAbove = 3800;
+    limits.raceDepth = 1;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;
@@ -170,10 +177,13 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   } else {
     ai::SearchLimits limits = LimitsFor(skill_, model.PlayerCount);
     if (skill_ == Skill::kHard && mind_->budget > 0) limits.budget = mind_->budget;
-    // On a small budget the look is better spent a tick deeper everywhere.
+    // On a small budget the look is better spent a tick deeper everywhere;
+    // and a race's one-tick look, with nothing to look further where the
+    // heads come close at the lane's end, is no better than the deeper one.
     if (limits.budget < kCloseExtensionBudget) {
       limits.closeExtension = 0;
       limits.answerReach = 0;
+      limits.raceLanes = 0;
     }
     const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
     mind_->lastValue = choice.value;

@@ -351,6 +351,23 @@ void Lookahead::KeepToTheWalls(Choice& choice) const {
   choice.count = kept;
 }
 
+// Whether our head and the one rival run the same way in lanes side by side,
+// no more than `lanes` apart across or along (but not in neighbouring lanes),
+// ours ahead in the race.
+bool Lookahead::RacingAhead(int lanes) const {
+  const Position& pos = position_;
+  if (pos.playerCount != 2 || !pos.alive[0] || !pos.alive[1]) return false;
+  const Heading way = pos.direction[0];
+  if (pos.direction[1] != way) return false;
+  const Cell ours = pos.head[At(me_)];
+  const Cell theirs = pos.head[At(1 - me_)];
+  const bool vertical = way == kUp || way == kDown;
+  const int across = vertical ? ColumnOf(ours) - ColumnOf(theirs) : RowOf(ours) - RowOf(theirs);
+  int ahead = vertical ? RowOf(ours) - RowOf(theirs) : ColumnOf(ours) - ColumnOf(theirs);
+  if (way == kUp || way == kLeft) ahead = -ahead;
+  return std::abs(across) >= 2 && std::abs(across) <= lanes && ahead > 0 && ahead <= lanes;
+}
+
 Choice Lookahead::ChooseAlone(const SearchLimits& limits) {
   Choice result;
   result.alone = true;
@@ -555,10 +572,16 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   answered_ = nearCount == 1 && near[0].first <= limits.answerReach ? near[0].second : -1;
 
   if (alone) return ChooseAlone(limits);
-  Choice choice = ChooseAgainstRivals(limits);
-  if (choice.count > 1 && limits.wallTiesBelow > 0) {
-    int free = 0;
+  int free = 0;
+  if (limits.wallTiesBelow > 0 || limits.raceLanes > 0) {
     for (Cell c = 0; c < kBoardCells; ++c) free += position_.board.Free(c) ? 1 : 0;
+  }
+  SearchLimits look = limits;
+  if (limits.raceLanes > 0 && free > limits.raceAbove && RacingAhead(limits.raceLanes)) {
+    look.maxDepth = std::min(look.maxDepth, limits.raceDepth);
+  }
+  Choice choice = ChooseAgainstRivals(look);
+  if (choice.count > 1 && limits.wallTiesBelow > 0) {
     const bool rivalNear = nearCount > 0 && near[0].first <= limits.wallTiesReach;
     if (free < limits.wallTiesBelow && !rivalNear) KeepToTheWalls(choice);
   }

@@ -82,6 +82,19 @@ struct SearchLimits {
   // leaves holes behind that no run fills. 0 for never: ties stay ties.
   int wallTiesBelow = 0;
   int wallTiesReach = 0;
+  // In the first rush (more free cells than `raceAbove`), two heads running
+  // the same way in lanes side by side, 2 to `raceLanes` cells apart across
+  // and no more than that along, ours ahead: the look goes `raceDepth` ticks.
+  // The split of the ground gives the head ahead the cells beyond the lane
+  // between the two, and a longer look keeps them for it more surely, as at
+  // every tick it answers the rival's step into the lane with one of its
+  // own; but the rival running on beside it takes them all the same by the
+  // end of the race. Looked at a tick ahead, the rival's step into the lane
+  // goes unanswered and shows what the lane is worth: the head closes it, up
+  // against the rival's trail. 0 for never.
+  int raceLanes = 0;
+  int raceAbove = 0;
+  int raceDepth = 1;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -141,6 +154,7 @@ class Lookahead {
 
   int FreeBesideNext(Heading h) const;
   void KeepToTheWalls(Choice& choice) const;
+  bool RacingAhead(int lanes) const;
   Choice ChooseAlone(const SearchLimits& limits);
   Choice ChooseAgainstRivals(const SearchLimits& limits);
   bool AnswerPass(int depth, const Moves& moves, int count, Choice& pass);

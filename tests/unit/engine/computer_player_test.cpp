@@ -83,6 +83,13 @@ const std::vector<Skill> kAllSkills{Skill::kEasy, Skill::kNormal, Skill::kHard};
 const std::vector<Skill> kLookingSkills{Skill::kNormal, Skill::kHard};
 const std::vector<Skill> kHardOnly{Skill::kHard};
 
+// The rows of a map that spans the arena's width, the rest of the arena below
+// them free.
+std::vector<std::string> OpenBelow(std::vector<std::string> rows) {
+  rows.resize(kArenaRows, std::string(kArenaColumns, '.'));
+  return rows;
+}
+
 // Each map one row a line.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -252,6 +259,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "......................................####.##...................................",
                  "........................................####...................................."},
                 {{1, kDown}, {2, kDown}}, 2, 2, {kDown}, kHardOnly, 1, 1},
+        // A round's board in the first rush: the two heads run down side by
+        // side, player 1 four rows ahead and five columns off. Running on
+        // leaves the lane between them open, and the split of the ground
+        // gives the head ahead the ground below the lane, but player 2,
+        // running on beside it, takes it all the same by the end of the race.
+        // Player 1 closes the lane, up against player 2's trail.
+        MapCase{"RaceSideBySideTheHeadAheadClosesTheLane",
+                OpenBelow({
+                 "...##....................................####################################...",
+                 "..####...................................2..................................##..",
+                 ".....################################.......................................##..",
+                 "....................................#...........................................",
+                 "....................................#...........................................",
+                 "....................................1..........................................."}),
+                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kHardOnly, 1, 1},
         // Player 1 can enter the cell ahead of player 2 next tick, and would
         // keep it; so could it the cell above. Player 2 takes the one below.
         MapCase{"CellALowerNumberCanEnterFromAbove",
