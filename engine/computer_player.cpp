@@ -7,7 +7,8 @@
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors; ahead of the rival
-// in a race side by side early in a round, it closes the lane between them;
+// in a race side by side early in a round, and ahead on the ground, it
+// closes the lane between them;
 // filling its part far from the rival, of moves it judges alike it keeps to
 // the walls, and sealed off, in the last few dozen cells, it finds the
 // longest run. Easy
@@ -82,7 +83,8 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.wallTiesBelow = players > 2 ? 0 : 3400;
     limits.wallTiesReach = 20;
     // Between two heads, racing side by side in the race to the middle (the
-    // first hundred ticks or so), the one ahead closes the lane between them.
+    // first hundred ticks or so), the one ahead, when that keeps it ahead,
+    // closes the lane between them.
     limits.raceLanes = players > 2 ? 0 : 8;
     limits.raceAbove = 3800;
     limits.raceDepth = 1;

@@ -576,11 +576,19 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   if (limits.wallTiesBelow > 0 || limits.raceLanes > 0) {
     for (Cell c = 0; c < kBoardCells; ++c) free += position_.board.Free(c) ? 1 : 0;
   }
-  SearchLimits look = limits;
+  Choice choice;
   if (limits.raceLanes > 0 && free > limits.raceAbove && RacingAhead(limits.raceLanes)) {
+    SearchLimits look = limits;
     look.maxDepth = std::min(look.maxDepth, limits.raceDepth);
+    choice = ChooseAgainstRivals(look);
   }
-  Choice choice = ChooseAgainstRivals(look);
+  // The short look decides only a race it judges ours: behind, the head
+  // ahead in the race needs the ground beyond the lane, and the longer look
+  // sees whether it can cut across the rival's lane at the end to get it.
+  if (choice.count == 0 || choice.value <= 0) {
+    stopped_ = false;
+    choice = ChooseAgainstRivals(limits);
+  }
   if (choice.count > 1 && limits.wallTiesBelow > 0) {
     const bool rivalNear = nearCount > 0 && near[0].first <= limits.wallTiesReach;
     if (free < limits.wallTiesBelow && !rivalNear) KeepToTheWalls(choice);

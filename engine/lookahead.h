@@ -84,14 +84,17 @@ struct SearchLimits {
   int wallTiesReach = 0;
   // In the first rush (more free cells than `raceAbove`), two heads running
   // the same way in lanes side by side, 2 to `raceLanes` cells apart across
-  // and no more than that along, ours ahead: the look goes `raceDepth` ticks.
+  // and no more than that along, ours ahead: the look first goes
+  // `raceDepth` ticks, and if it judges the position ours, that decides.
   // The split of the ground gives the head ahead the cells beyond the lane
   // between the two, and a longer look keeps them for it more surely, as at
   // every tick it answers the rival's step into the lane with one of its
   // own; but the rival running on beside it takes them all the same by the
   // end of the race. Looked at a tick ahead, the rival's step into the lane
   // goes unanswered and shows what the lane is worth: the head closes it, up
-  // against the rival's trail. 0 for never.
+  // against the rival's trail, and keeps its lead. A head judged behind
+  // needs that ground, and the longer look decides: whether it can cut
+  // across the rival's lane at the end of the race. 0 for never.
   int raceLanes = 0;
   int raceAbove = 0;
   int raceDepth = 1;

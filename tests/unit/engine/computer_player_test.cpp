@@ -260,11 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "........................................####...................................."},
                 {{1, kDown}, {2, kDown}}, 2, 2, {kDown}, kHardOnly, 1, 1},
         // A round's board in the first rush: the two heads run down side by
-        // side, player 1 four rows ahead and five columns off. Running on
-        // leaves the lane between them open, and the split of the ground
-        // gives the head ahead the ground below the lane, but player 2,
-        // running on beside it, takes it all the same by the end of the race.
-        // Player 1 closes the lane, up against player 2's trail.
+        // side, player 1 four rows ahead and five columns off, and ahead on
+        // the ground. Running on leaves the lane between them open, and the
+        // split of the ground gives the head ahead the ground below the lane,
+        // but player 2, running on beside it, takes it all the same by the
+        // end of the race. Player 1 closes the lane, up against player 2's
+        // trail, and keeps its lead.
         MapCase{"RaceSideBySideTheHeadAheadClosesTheLane",
                 OpenBelow({
                  "...##....................................####################################...",
@@ -274,6 +275,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "....................................#...........................................",
                  "....................................1..........................................."}),
                 {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kHardOnly, 1, 1},
+        // The same race, player 2 three rows ahead of player 1 and six columns
+        // off, but behind on the ground: it needs the ground below the lane,
+        // and runs on, to cut across under player 1 at the end of the race.
+        // Closing the lane would keep it behind.
+        MapCase{"RaceSideBySideAheadButBehindOnTheGroundKeepsItsLane",
+                OpenBelow({
+                 "...#####################################.....................................##.",
+                 "..##...................................1.....................................##.",
+                 ".............................................##################################.",
+                 ".............................................#..................................",
+                 ".............................................2.................................."}),
+                {{1, kDown}, {2, kDown}}, 2, 2, {kDown}, kHardOnly, 1, 1},
         // Player 1 can enter the cell ahead of player 2 next tick, and would
         // keep it; so could it the cell above. Player 2 takes the one below.
         MapCase{"CellALowerNumberCanEnterFromAbove",
