@@ -8,13 +8,12 @@
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors; ahead of the rival
 // in a race side by side early in a round, and ahead on the ground, it
-// closes the lane between them;
-// filling its part far from the rival, of moves it judges alike it keeps to
-// the walls, and sealed off, in the last few dozen cells, it finds the
-// longest run. Easy
-// plays like a beginner: it keeps going until a wall is close, then turns to
-// the side that looks roomier at a glance, and now and then turns for no
-// reason, but never into a wall while a free cell is beside it.
+// closes the lane between them; filling its part far from the rival, of
+// moves it judges alike it keeps to the walls, and sealed off, in the last
+// few dozen cells, it finds the longest run. Easy plays like a beginner: it
+// keeps going until a wall is close, then turns to the side that looks
+// roomier at a glance, and now and then turns for no reason, but never into
+// a wall while a free cell is beside it.
 #include "engine/computer_player.h"
 
 #include <algorithm>

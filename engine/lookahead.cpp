@@ -572,12 +572,17 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   answered_ = nearCount == 1 && near[0].first <= limits.answerReach ? near[0].second : -1;
 
   if (alone) return ChooseAlone(limits);
-  int free = 0;
-  if (limits.wallTiesBelow > 0 || limits.raceLanes > 0) {
-    for (Cell c = 0; c < kBoardCells; ++c) free += position_.board.Free(c) ? 1 : 0;
-  }
+  // Free cells, counted only when a rule asks.
+  int free = -1;
+  const auto freeCells = [&] {
+    if (free < 0) {
+      free = 0;
+      for (Cell c = 0; c < kBoardCells; ++c) free += position_.board.Free(c) ? 1 : 0;
+    }
+    return free;
+  };
   Choice choice;
-  if (limits.raceLanes > 0 && free > limits.raceAbove && RacingAhead(limits.raceLanes)) {
+  if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;
     look.maxDepth = std::min(look.maxDepth, limits.raceDepth);
     choice = ChooseAgainstRivals(look);
@@ -591,7 +596,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   }
   if (choice.count > 1 && limits.wallTiesBelow > 0) {
     const bool rivalNear = nearCount > 0 && near[0].first <= limits.wallTiesReach;
-    if (free < limits.wallTiesBelow && !rivalNear) KeepToTheWalls(choice);
+    if (!rivalNear && freeCells() < limits.wallTiesBelow) KeepToTheWalls(choice);
   }
   return choice;
 }
