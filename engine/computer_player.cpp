@@ -87,6 +87,9 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.raceLanes = players > 2 ? 0 : 8;
     limits.raceAbove = 3800;
     limits.raceDepth = 1;
+    // Cut off from the last rival with clearly the larger space, the round
+    // is as good as won.
+    limits.settledLead = 4;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;

@@ -148,7 +148,8 @@ bool Lookahead::Decided(int ply, int& value) const {
 // territory that one run can use, chamber by chamber, so that we do not wall
 // ourselves off from half of it; between two heads the look goes deep enough
 // to see that for itself. Once we are sealed off, the fight is over: each head
-// counts what one run through its own space can fill.
+// counts what one run through its own space can fill, and between the last
+// two heads a clear difference in it settles the round (`settledLead`).
 int Lookahead::Evaluate() {
   const Position& pos = position_;
   std::array<Cell, kMaxPlayers> heads{};
@@ -197,14 +198,25 @@ int Lookahead::Evaluate() {
     return false;
   };
   if (usableGround_) {
+    int rival = -1;
     for (int p = 0; p < pos.playerCount; ++p) {
       const int s = slot[At(p)];
       if (p == me_ || s < 0) continue;
+      rival = p;
       theirs =
           std::max(theirs, fighting(p) ? analyser_->TerritoryWorth(pos.board, pos.head[At(p)], s)
                                        : analyser_->SpaceWorth(pos.board, pos.head[At(p)]));
     }
     const int lead = analyser_->SpaceWorth(pos.board, pos.head[At(me_)]) - theirs;
+    // Two heads, each alone in its space: the larger space wins, once the
+    // difference is more than a fill may fall short of it.
+    if (settledLead_ > 0 && count == 2) {
+      const int ours = analyser_->UsableSpace(pos.board, pos.head[At(me_)]);
+      const int rivals = analyser_->UsableSpace(pos.board, pos.head[At(rival)]);
+      const int margin = settledLead_ + std::max(ours, rivals) / 64;
+      if (ours - rivals >= margin) return kSettled + lead;
+      if (rivals - ours >= margin) return -kSettled + lead;
+    }
     return lead + (lead > 0 ? kSealedBonus * kQuarters : lead < 0 ? -kSealedBonus * kQuarters : 0);
   }
   // A rival sealed off from everyone else counts its usable space too; one
@@ -541,6 +553,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   workLimit_ = analyser_->Work() + limits.budget;
   usableGround_ = limits.usableGround;
   lowerKeepsTies_ = limits.lowerKeepsTies;
+  settledLead_ = limits.settledLead;
   rival_ = {};
 
   // Who can still reach us, nearest first; the nearest few are searched.

@@ -98,6 +98,15 @@ struct SearchLimits {
   int raceLanes = 0;
   int raceAbove = 0;
   int raceDepth = 1;
+  // Sealed off from the one rival left, a lead of at least this many cells
+  // of what one run can fill, and a sixty-fourth of the larger space for
+  // what the estimate may miss, settles the round: it counts above any lead
+  // on ground still shared, and a shortfall as large below any, as won or
+  // lost short of the end. Ground still shared changes hands late in a long
+  // round, along the corridors left between the halves, however large a
+  // lead it showed; cut off with the larger space, no move of the rival
+  // takes it back. 0 for never: a sealed lead counts as any other.
+  int settledLead = 0;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -131,6 +140,9 @@ class Lookahead {
   // than an even one.
   static constexpr int kWin = 1'000'000;
   static constexpr int kDraw = -300;
+  // A round settled by sealed spaces, short of a win (`settledLead`), in
+  // quarter cells: more than any lead on the whole arena's ground.
+  static constexpr int kSettled = 100'000;
 
  private:
   struct Undo {
@@ -166,6 +178,7 @@ class Lookahead {
   Position position_;
   bool usableGround_ = false;
   bool lowerKeepsTies_ = false;
+  int settledLead_ = 0;
   int me_ = 0;
   std::array<bool, kMaxPlayers> rival_{};  // searched move by move
   std::vector<Undo> undo_;

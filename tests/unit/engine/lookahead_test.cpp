@@ -51,7 +51,7 @@ ai::Position Draw(const CloseCase& c) {
 }
 
 std::vector<Heading> Best(const ai::Position& position, int me, int depth, int extension,
-                          int answerReach = 0) {
+                          int answerReach = 0, int settledLead = 0) {
   ai::SpaceAnalyser analyser;
   ai::Lookahead lookahead(analyser);
   ai::SearchLimits limits;
@@ -63,6 +63,7 @@ std::vector<Heading> Best(const ai::Position& position, int me, int depth, int e
   limits.lowerKeepsTies = true;
   limits.closeExtension = extension;
   limits.answerReach = answerReach;
+  limits.settledLead = settledLead;
   const ai::Choice choice = lookahead.Choose(position, me - 1, limits);
   std::vector<Heading> best(choice.best.begin(), choice.best.begin() + choice.count);
   std::sort(best.begin(), best.end());
@@ -216,6 +217,39 @@ INSTANTIATE_TEST_SUITE_P(
                   kLeft, kRight, 2, kDown}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Cut off from the rival with clearly the larger space, the round is as good
+// as won; a larger lead on ground still shared is not. Player 1, moving right
+// along the top of its room (56 cells), closes the door above the next cell
+// behind it in two moves, right and right, and keeps the room against the
+// corridor beyond the door, the rival's way to it and its pocket (46). Kept
+// open, the split of the ground also gives it the near end of the corridor,
+// cells it could take only by leaving the room.
+TEST(SettledLead, ClosingTheDoorOnTheLargerSpaceBeatsALargerLeadOnSharedGround) {
+  // clang-format off
+  const CloseCase c{"DoorOnTheLargerRoom",
+                    {"########################################",
+                     "####..............................######",
+                     "####.############################.######",
+                     "#..1.....########################.######",
+                     "#........########################.######",
+                     "#........########################.######",
+                     "#........########################.######",
+                     "#........########################.######",
+                     "#........########################.######",
+                     "#........########################.######",
+                     "#################################.######",
+                     "#################################.######",
+                     "#################################2.....#",
+                     "########################################"},
+                    kRight, kUp, 1, kRight};
+  // clang-format on
+  const ai::Position position = Draw(c);
+  const std::vector<Heading> unsettled = Best(position, c.me, 2, 0);
+  ASSERT_EQ(std::find(unsettled.begin(), unsettled.end(), c.wanted), unsettled.end())
+      << "the map no longer shows what it should";
+  EXPECT_EQ(Best(position, c.me, 2, 0, 0, 4), std::vector<Heading>{c.wanted});
+}
 
 }  // namespace
 }  // namespace zorbicle::test
