@@ -558,20 +558,32 @@ int main(int argc, char** argv) {
   // The meetings with the reference opponent and with the hard player of
   // before open with random moves: both play alike from one start. Hard
   // against itself shows what the random openings decide on their own, with
-  // both sides alike (with --paired, the pairs the same seat wins).
+  // both sides alike (with --paired, the pairs the same seat wins); the
+  // reference against itself on hard's openings (--openings-of
+  // hard-reference10) shows whether the reference in hard's seat does any
+  // better from the same starts.
   struct Pairing {
     Kind a, b;
     bool opening;
   };
   const std::vector<Pairing> pairings{
-      {Kind::Hard, Kind::Normal, false},         {Kind::Normal, Kind::Easy, false},
-      {Kind::Hard, Kind::Easy, false},           {Kind::Hard, Kind::Hugger, false},
-      {Kind::Normal, Kind::Hugger, false},       {Kind::Easy, Kind::Hugger, false},
-      {Kind::Hard, Kind::Random, false},         {Kind::Normal, Kind::Random, false},
-      {Kind::Easy, Kind::Random, false},         {Kind::Hard, Kind::PreviousHard, true},
-      {Kind::Hard, Kind::Reference2, true},      {Kind::PreviousHard, Kind::Reference2, true},
-      {Kind::Hard, Kind::Reference10, true},     {Kind::PreviousHard, Kind::Reference10, true},
-      {Kind::HardAt2ms, Kind::Reference2, true}, {Kind::Hard, Kind::Hard, true},
+      {Kind::Hard, Kind::Normal, false},
+      {Kind::Normal, Kind::Easy, false},
+      {Kind::Hard, Kind::Easy, false},
+      {Kind::Hard, Kind::Hugger, false},
+      {Kind::Normal, Kind::Hugger, false},
+      {Kind::Easy, Kind::Hugger, false},
+      {Kind::Hard, Kind::Random, false},
+      {Kind::Normal, Kind::Random, false},
+      {Kind::Easy, Kind::Random, false},
+      {Kind::Hard, Kind::PreviousHard, true},
+      {Kind::Hard, Kind::Reference2, true},
+      {Kind::PreviousHard, Kind::Reference2, true},
+      {Kind::Hard, Kind::Reference10, true},
+      {Kind::PreviousHard, Kind::Reference10, true},
+      {Kind::HardAt2ms, Kind::Reference2, true},
+      {Kind::Hard, Kind::Hard, true},
+      {Kind::Reference10, Kind::Reference10, true},
   };
   std::array<Times, kKindNames.size()> times;
   Table table(options.mirrored, options.hardBudget);
