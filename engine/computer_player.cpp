@@ -57,9 +57,11 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // way or two, the look follows a race along a strip to its end.
     limits.maxDepth = 60;
     // Between two heads the whole decision rests on one rival's answers, and
-    // a larger budget looks a tick further; among more, every head thinks
-    // in the same tick and the four together must leave it room.
-    limits.budget = players > 2 ? 1'500'000 : 4'000'000;
+    // a larger budget looks a tick further (here about 8.5 ms a decision at
+    // the 99th percentile, within the 10 ms a head may take); among more,
+    // every head thinks in the same tick and the four together must leave it
+    // room.
+    limits.budget = players > 2 ? 1'500'000 : 4'500'000;
     limits.maxRivals = 2;
     // Between two heads every move of the rival matters; among more, those
     // far away are left standing, so that the look goes deep near the head.
