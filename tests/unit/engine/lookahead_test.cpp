@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
 // behind it in two moves, right and right, and keeps the room against the
 // corridor beyond the door, the rival's way to it and its pocket (46). Kept
 // open, the split of the ground also gives it the near end of the corridor,
-// cells it could take only by leaving the room.
+// cells it could take only by leaving the room: a look of twelve ticks still
+// keeps the door open. Here `wanted` is the move that closes it.
 TEST(SettledLead, ClosingTheDoorOnTheLargerSpaceBeatsALargerLeadOnSharedGround) {
   // clang-format off
   const CloseCase c{"DoorOnTheLargerRoom",
