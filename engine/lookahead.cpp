@@ -198,26 +198,34 @@ int Lookahead::Evaluate() {
     return false;
   };
   if (usableGround_) {
-    int rival = -1;
+    const auto sealedLead = [](int lead) {
+      return lead + (lead > 0   ? kSealedBonus * kQuarters
+                     : lead < 0 ? -kSealedBonus * kQuarters
+                                : 0);
+    };
+    // Two heads, each alone in its space: the larger space wins, once the
+    // difference is more than a fill may fall short of it.
+    if (settledLead_ > 0 && count == 2) {
+      int rival = 0;
+      while (rival == me_ || slot[At(rival)] < 0) ++rival;
+      const SpaceAnalyser::SealedSpace ours =
+          analyser_->SpaceWorthAndRun(pos.board, pos.head[At(me_)]);
+      const SpaceAnalyser::SealedSpace rivals =
+          analyser_->SpaceWorthAndRun(pos.board, pos.head[At(rival)]);
+      const int lead = ours.worth - rivals.worth;
+      const int margin = settledLead_ + std::max(ours.run, rivals.run) / 64;
+      if (ours.run - rivals.run >= margin) return kSettled + lead;
+      if (rivals.run - ours.run >= margin) return -kSettled + lead;
+      return sealedLead(lead);
+    }
     for (int p = 0; p < pos.playerCount; ++p) {
       const int s = slot[At(p)];
       if (p == me_ || s < 0) continue;
-      rival = p;
       theirs =
           std::max(theirs, fighting(p) ? analyser_->TerritoryWorth(pos.board, pos.head[At(p)], s)
                                        : analyser_->SpaceWorth(pos.board, pos.head[At(p)]));
     }
-    const int lead = analyser_->SpaceWorth(pos.board, pos.head[At(me_)]) - theirs;
-    // Two heads, each alone in its space: the larger space wins, once the
-    // difference is more than a fill may fall short of it.
-    if (settledLead_ > 0 && count == 2) {
-      const int ours = analyser_->UsableSpace(pos.board, pos.head[At(me_)]);
-      const int rivals = analyser_->UsableSpace(pos.board, pos.head[At(rival)]);
-      const int margin = settledLead_ + std::max(ours, rivals) / 64;
-      if (ours - rivals >= margin) return kSettled + lead;
-      if (rivals - ours >= margin) return -kSettled + lead;
-    }
-    return lead + (lead > 0 ? kSealedBonus * kQuarters : lead < 0 ? -kSealedBonus * kQuarters : 0);
+    return sealedLead(analyser_->SpaceWorth(pos.board, pos.head[At(me_)]) - theirs);
   }
   // A rival sealed off from everyone else counts its usable space too; one
   // that still fights another over shared ground, its territory.

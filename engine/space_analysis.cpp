@@ -135,6 +135,15 @@ int SpaceAnalyser::SpaceWorth(const Board& board, Cell head) {
   return Chambers(head, Count::kWorth);
 }
 
+SpaceAnalyser::SealedSpace SpaceAnalyser::SpaceWorthAndRun(const Board& board, Cell head) {
+  const std::uint8_t* taken = board.Cells();
+  for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
+  work_ += 2 * kBoardPass;
+  std::fill(beyondRun_.begin(), beyondRun_.end(), 0);
+  const int worth = Chambers(head, Count::kWorthAndRun);
+  return {worth, beyondRun_[At(head)]};
+}
+
 void SpaceAnalyser::OpenTerritory(const Board& board, int owner) {
   const std::uint8_t* taken = board.Cells();
   const std::uint8_t own = static_cast<std::uint8_t>(owner);
@@ -219,6 +228,7 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
     std::array<int, 2> colours{0, 0};
     int best = 0;
     int ends = 0;  // edge ends between open cells, each edge counted from both sides
+    const int top = chamberTop;
     Cell member;
     do {
       member = chamberCells_[At(--chamberTop)];
@@ -233,12 +243,20 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
       const int other = colours[kColour[At(cell)]];
       value = entered > other ? 2 * other + 1 : 2 * entered;
     }
-    if (count == Count::kWorth) value = 4 * value + ends / 2;
+    if (count == Count::kWorthAndRun) [[unlikely]] {
+      // The best run goes on its own way through the chambers behind.
+      int bestRun = 0;
+      for (int m = chamberTop; m < top; ++m) {
+        bestRun = std::max(bestRun, beyondRun_[At(chamberCells_[At(m)])]);
+      }
+      beyondRun_[At(cell)] = std::max(beyondRun_[At(cell)], value + bestRun);
+    }
+    if (count != Count::kRun && count != Count::kCells) value = 4 * value + ends / 2;
     beyond_[At(cell)] = std::max(beyond_[At(cell)], value + best);
   }
   // A cell costs the depth-first search about three times what it costs
   // the breadth-first split, and more when its edges are counted.
-  work_ += (count == Count::kWorth ? 4 : 3) * time;
+  work_ += (count == Count::kWorthAndRun ? 7 : count == Count::kWorth ? 4 : 3) * time;
   return beyond_[At(root)];
 }
 

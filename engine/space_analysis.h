@@ -101,6 +101,16 @@ class SpaceAnalyser {
   // with the territories of heads that still share space.
   int SpaceWorth(const Board& board, Cell head);
 
+  // SpaceWorth and UsableSpace of the same head from one search: what a
+  // sealed head's space is worth and the cells one run can fill of it. It
+  // counts the work of the two calls it stands for, so that a search's moves
+  // do not depend on which of the two ways asked.
+  struct SealedSpace {
+    int worth = 0;
+    int run = 0;
+  };
+  SealedSpace SpaceWorthAndRun(const Board& board, Cell head);
+
   // Free cells reachable from `from`, counting no further than `limit`. It
   // forgets the last split.
   int Reachable(const Board& board, Cell from, int limit);
@@ -130,10 +140,12 @@ class SpaceAnalyser {
     std::int8_t next;
   };
   std::array<Frame, kBoardCells> frames_{};
+  std::array<std::int32_t, kBoardCells> beyondRun_{};  // beyond_ in cells, beside a worth
 
   // What a chamber adds: the cells a run alternating colours can fill, all
-  // its cells, or its run in quarter cells with its free edges.
-  enum class Count { kRun, kCells, kWorth };
+  // its cells, or its run in quarter cells with its free edges; or the last
+  // with the first beside it (in beyondRun_).
+  enum class Count { kRun, kCells, kWorth, kWorthAndRun };
   void OpenTerritory(const Board& board, int owner);
   int Chambers(Cell root, Count count);
 };

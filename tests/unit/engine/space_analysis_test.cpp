@@ -92,6 +92,21 @@ TEST_P(UsableSpace, OneRunThroughTheChambers) {
   EXPECT_EQ(analyser.UsableSpace(drawn.board, drawn.heads.at(0)), c.usable);
 }
 
+// The sealed head's worth and run from one search are those of the two
+// searches, at the same work: a search's moves must not depend on which way
+// it asked.
+TEST_P(UsableSpace, WorthAndRunTogetherAsApart) {
+  Drawn drawn = Draw(GetParam().rows);
+  SpaceAnalyser apart;
+  const int worth = apart.SpaceWorth(drawn.board, drawn.heads.at(0));
+  const int run = apart.UsableSpace(drawn.board, drawn.heads.at(0));
+  SpaceAnalyser together;
+  const SpaceAnalyser::SealedSpace both = together.SpaceWorthAndRun(drawn.board, drawn.heads.at(0));
+  EXPECT_EQ(both.worth, worth);
+  EXPECT_EQ(both.run, run);
+  EXPECT_EQ(together.Work(), apart.Work());
+}
+
 // Each map one row a line.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "...#",
                    "...#"}, 9},
         // The head's own cell cuts: left three, right five, never both.
-        SpaceCase{"HeadBetweenTwoCorridors", {"...1....."}, 5}),
+        SpaceCase{"HeadBetweenTwoCorridors", {"...1....."}, 5},
+        // The room on the left is worth more for its open ground, the
+        // corridor on the right is the longer run: 16 cells against 17.
+        SpaceCase{"RoomWorthMoreCorridorLongerRun",
+                  {"....#",
+                   "....#",
+                   "....#",
+                   "....1................."}, 17}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
