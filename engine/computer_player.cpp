@@ -92,6 +92,9 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // Cut off from the last rival with clearly the larger space, the round
     // is as good as won.
     limits.settledLead = 4;
+    // After the first rush, what our run must leave of our territory the
+    // rival may take.
+    limits.leftOverBelow = players > 2 ? 0 : 3800;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;

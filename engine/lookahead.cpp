@@ -147,7 +147,9 @@ bool Lookahead::Decided(int ply, int& value) const {
 // or more heads, where the look cannot go deep, we count only the part of our
 // territory that one run can use, chamber by chamber, so that we do not wall
 // ourselves off from half of it; between two heads the look goes deep enough
-// to see that for itself. Once we are sealed off, the fight is over: each head
+// to see that for itself; there, after the first rush, what our run must leave
+// of our territory counts for the rival where it can reach it
+// (`leftOverBelow`). Once we are sealed off, the fight is over: each head
 // counts what one run through its own space can fill, and between the last
 // two heads a clear difference in it settles the round (`settledLead`).
 int Lookahead::Evaluate() {
@@ -167,6 +169,13 @@ int Lookahead::Evaluate() {
     if (p != me_ && slot[At(p)] >= 0 && territory.Touching(mine, slot[At(p)])) sealed = false;
   }
   int theirs = 0;
+  if (!sealed && usableGround_ && leftOverToRival_ && count == 2) {
+    int rival = 0;
+    while (rival == me_ || slot[At(rival)] < 0) ++rival;
+    const int ours = analyser_->TerritoryWorthMarkingRun(pos.board, pos.head[At(me_)], mine);
+    return ours - analyser_->TerritoryWorthWithLeftOver(pos.board, pos.head[At(rival)],
+                                                        slot[At(rival)], mine);
+  }
   if (!sealed && usableGround_) {
     for (int p = 0; p < pos.playerCount; ++p) {
       if (p != me_ && slot[At(p)] >= 0) {
@@ -602,6 +611,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     }
     return free;
   };
+  leftOverToRival_ = freeCells() < limits.leftOverBelow;
   Choice choice;
   if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;

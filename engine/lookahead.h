@@ -107,6 +107,15 @@ struct SearchLimits {
   // lead it showed; cut off with the larger space, no move of the rival
   // takes it back. 0 for never: a sealed lead counts as any other.
   int settledLead = 0;
+  // Once the first rush is over (fewer free cells than this), between two
+  // heads on shared ground, the cells of our territory that our best run
+  // leaves unused count for the rival where it can reach them: the other
+  // side of a choice our run must make, a corridor we can enter only by
+  // leaving the rest behind, is the rival's to take. In the rush the ground
+  // is open and the race decides; counted there, the rival's share of our
+  // border pockets makes the head part from it early, with the smaller half.
+  // 0 for never.
+  int leftOverBelow = 0;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.
@@ -179,6 +188,7 @@ class Lookahead {
   bool usableGround_ = false;
   bool lowerKeepsTies_ = false;
   int settledLead_ = 0;
+  bool leftOverToRival_ = false;
   int me_ = 0;
   std::array<bool, kMaxPlayers> rival_{};  // searched move by move
   std::vector<Undo> undo_;

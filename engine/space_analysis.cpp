@@ -73,6 +73,11 @@ Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell
   };
 
   std::copy(board.Cells(), board.Cells() + kBoardCells, reached_.begin());
+  // A new split: the runs marked on the last one no longer count.
+  if (++split_ == 0) {
+    std::fill(used_.begin(), used_.end(), std::uint16_t{0});
+    split_ = 1;
+  }
   int head = 0;
   int tail = 0;
   const std::size_t headCount = std::min<std::size_t>(heads.size(), kMaxPlayers);
@@ -166,6 +171,38 @@ int SpaceAnalyser::TerritoryWorth(const Board& board, Cell head, int owner) {
   return Chambers(head, Count::kWorth);
 }
 
+int SpaceAnalyser::TerritoryWorthMarkingRun(const Board& board, Cell head, int owner) {
+  OpenTerritory(board, owner);
+  const int worth = Chambers(head, Count::kWorthMarking);
+  // Down the best run from the head, chamber by chamber.
+  int marked = 0;
+  Cell cell = head;
+  while (beyond_[At(cell)] > 0) {
+    const Chamber& chamber = chambers_[At(bestChamber_[At(cell)])];
+    for (int m = chamber.first; m < chamber.end; ++m) used_[At(members_[At(m)])] = split_;
+    marked += chamber.end - chamber.first;
+    cell = chamber.onward;
+  }
+  work_ += marked;
+  return worth;
+}
+
+int SpaceAnalyser::TerritoryWorthWithLeftOver(const Board& board, Cell head, int owner,
+                                              int leaver) {
+  const std::uint8_t* taken = board.Cells();
+  const std::uint8_t own = static_cast<std::uint8_t>(owner);
+  const std::uint8_t left = static_cast<std::uint8_t>(leaver);
+  for (std::size_t c = 0; c < At(kBoardCells); ++c) {
+    const bool ours = owner_[c] == own;
+    const bool leftOver = owner_[c] == left && used_[c] != split_;
+    open_[c] = static_cast<std::uint8_t>(static_cast<int>(reached_[c] == 2) &
+                                         static_cast<int>(ours | leftOver) &
+                                         static_cast<int>(taken[c] == 0));
+  }
+  work_ += kBoardPass;
+  return Chambers(head, Count::kWorth);
+}
+
 // One depth-first search through the open cells from `root`; each chamber is
 // summed up as the search leaves it, so the chambers behind it are known.
 // Written for speed, as most of a hard decision is spent here: the cell on
@@ -189,6 +226,8 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
   visit(root);
   int frames = 0;
   int chamberTop = 0;
+  int chamberCount = 0;  // with the members kept, when marking
+  int membersTop = 0;
   Cell cell = root;
   int next = 0;  // the next of the cell's four neighbours to look at
   std::int16_t low = order_[At(root)];
@@ -243,6 +282,24 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
       const int other = colours[kColour[At(cell)]];
       value = entered > other ? 2 * other + 1 : 2 * entered;
     }
+    if (count == Count::kWorthMarking) [[unlikely]] {
+      // Keep the chamber, the way its best run leaves it, and whether it is
+      // the best way on from its cut cell.
+      Cell onward = member;
+      for (int m = chamberTop; m < top; ++m) {
+        const Cell c = chamberCells_[At(m)];
+        if (beyond_[At(c)] > beyond_[At(onward)]) onward = c;
+        members_[At(membersTop + m - chamberTop)] = c;
+      }
+      chambers_[At(chamberCount)] = {static_cast<std::int16_t>(membersTop),
+                                     static_cast<std::int16_t>(membersTop + top - chamberTop),
+                                     onward};
+      membersTop += top - chamberTop;
+      const int total = 4 * value + ends / 2 + best;
+      if (total > beyond_[At(cell)])
+        bestChamber_[At(cell)] = static_cast<std::int16_t>(chamberCount);
+      ++chamberCount;
+    }
     if (count == Count::kWorthAndRun) [[unlikely]] {
       // The best run goes on its own way through the chambers behind.
       int bestRun = 0;
@@ -256,7 +313,11 @@ int SpaceAnalyser::Chambers(Cell root, Count count) {
   }
   // A cell costs the depth-first search about three times what it costs
   // the breadth-first split, and more when its edges are counted.
-  work_ += (count == Count::kWorthAndRun ? 7 : count == Count::kWorth ? 4 : 3) * time;
+  work_ += (count == Count::kWorthAndRun    ? 7
+            : count == Count::kWorthMarking ? 5
+            : count == Count::kWorth        ? 4
+                                            : 3) *
+           time;
   return beyond_[At(root)];
 }
 

@@ -96,6 +96,18 @@ class SpaceAnalyser {
   // that gave the territory; calls for several heads may follow one split.
   int TerritoryWorth(const Board& board, Cell head, int owner);
 
+  // TerritoryWorth for head index `owner`, and a note of the cells of its
+  // territory that its best run leaves unused: the other branch where the
+  // run must choose between two, pockets off its way. Call it right after
+  // the SplitTerritory that gave the territory.
+  int TerritoryWorthMarkingRun(const Board& board, Cell head, int owner);
+
+  // TerritoryWorth for head index `owner`, its territory taken with the
+  // cells that TerritoryWorthMarkingRun for head index `leaver` left unused:
+  // ground a rival's run has no use for is ground this head may still take,
+  // where it can reach it. Call it after that, on the same split.
+  int TerritoryWorthWithLeftOver(const Board& board, Cell head, int owner, int leaver);
+
   // What the space a head at `head` can reach is worth to it, counted as
   // TerritoryWorth counts a territory: for a head sealed off, weighed alike
   // with the territories of heads that still share space.
@@ -141,11 +153,27 @@ class SpaceAnalyser {
   };
   std::array<Frame, kBoardCells> frames_{};
   std::array<std::int32_t, kBoardCells> beyondRun_{};  // beyond_ in cells, beside a worth
+  // The chambers of a marking search: each one's cells (a range of
+  // members_), the cell through which its best run leaves it, and for each
+  // cut cell the chamber its best run goes on into.
+  struct Chamber {
+    std::int16_t first;
+    std::int16_t end;
+    Cell onward;
+  };
+  std::array<Chamber, kBoardCells> chambers_{};
+  std::array<Cell, kBoardCells> members_{};
+  std::array<std::int16_t, kBoardCells> bestChamber_{};
+  // The split a cell's territory was marked on, for a cell on its head's
+  // best run.
+  std::array<std::uint16_t, kBoardCells> used_{};
+  std::uint16_t split_ = 0;
 
   // What a chamber adds: the cells a run alternating colours can fill, all
   // its cells, or its run in quarter cells with its free edges; or the last
-  // with the first beside it (in beyondRun_).
-  enum class Count { kRun, kCells, kWorth, kWorthAndRun };
+  // with the first beside it (in beyondRun_); or the worth, keeping the
+  // chambers to mark the best run by.
+  enum class Count { kRun, kCells, kWorth, kWorthAndRun, kWorthMarking };
   void OpenTerritory(const Board& board, int owner);
   int Chambers(Cell root, Count count);
 };

@@ -215,5 +215,55 @@ TEST(SpaceWorth, SealedOffWorthAsMuchAsTheSameTerritory) {
   EXPECT_GT(territory, 4 * analyser.UsableSpace(drawn.board, drawn.heads.at(0)));
 }
 
+// What head 1's best run leaves of its territory goes to head 2 where head 2
+// can reach it. Head 1 sits between its room and a corridor; its run takes
+// the room, and the corridor's near half, its own by the split, is head 2's
+// to take if head 2 reaches it. Head 2's worth then is that of the ground
+// drawn in `rivalAlone`, where head 1's part is head 2's from the start.
+struct LeftOverCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<std::string> rivalAlone;
+};
+void PrintTo(const LeftOverCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftOver : public ::testing::TestWithParam<LeftOverCase> {};
+
+TEST_P(LeftOver, WhatOurRunLeavesIsTheRivals) {
+  const LeftOverCase& c = GetParam();
+  Drawn drawn = Draw(c.rows);
+  SpaceAnalyser analyser;
+  analyser.SplitTerritory(drawn.board, drawn.heads, true);
+  const int ours = analyser.TerritoryWorth(drawn.board, drawn.heads.at(0), 0);
+  EXPECT_EQ(analyser.TerritoryWorthMarkingRun(drawn.board, drawn.heads.at(0), 0), ours);
+  const int theirs = analyser.TerritoryWorthWithLeftOver(drawn.board, drawn.heads.at(1), 1, 0);
+  Drawn alone = Draw(c.rivalAlone);
+  EXPECT_EQ(theirs, SpaceAnalyser().SpaceWorth(alone.board, alone.heads.at(0)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    SpaceAnalysis, LeftOver,
+    ::testing::Values(
+        // Head 1 takes the room; the whole corridor is head 2's.
+        LeftOverCase{"CorridorBehindOurHead",
+                     {"....#########",
+                      "....1.......2",
+                      "....#########"},
+                     {"....#########",
+                      "....#.......1",
+                      "....#########"}},
+        // The corridor off head 1's room is a dead end head 2 cannot reach:
+        // head 2 keeps its own three cells.
+        LeftOverCase{"PocketOutOfTheRivalsReach",
+                     {"....#########",
+                      "....1....#..2",
+                      "....#########"},
+                     {"....#########",
+                      "....#....#..1",
+                      "....#########"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 }  // namespace
 }  // namespace zorbicle::ai
