@@ -193,10 +193,10 @@ int SpaceAnalyser::TerritoryWorthWithLeftOver(const Board& board, Cell head, int
   const std::uint8_t own = static_cast<std::uint8_t>(owner);
   const std::uint8_t left = static_cast<std::uint8_t>(leaver);
   for (std::size_t c = 0; c < At(kBoardCells); ++c) {
-    const bool ours = owner_[c] == own;
-    const bool leftOver = owner_[c] == left && used_[c] != split_;
-    open_[c] = static_cast<std::uint8_t>(static_cast<int>(reached_[c] == 2) &
-                                         static_cast<int>(ours | leftOver) &
+    // Bitwise, as in OpenTerritory.
+    const int ours = static_cast<int>(owner_[c] == own);
+    const int leftOver = static_cast<int>(owner_[c] == left) & static_cast<int>(used_[c] != split_);
+    open_[c] = static_cast<std::uint8_t>(static_cast<int>(reached_[c] == 2) & (ours | leftOver) &
                                          static_cast<int>(taken[c] == 0));
   }
   work_ += kBoardPass;
