@@ -168,10 +168,11 @@ int Lookahead::Evaluate() {
   for (int p = 0; p < pos.playerCount; ++p) {
     if (p != me_ && slot[At(p)] >= 0 && territory.Touching(mine, slot[At(p)])) sealed = false;
   }
+  // The one rival left, when only two heads are.
+  int rival = 0;
+  while (count == 2 && (rival == me_ || slot[At(rival)] < 0)) ++rival;
   int theirs = 0;
   if (!sealed && usableGround_ && leftOverToRival_ && count == 2) {
-    int rival = 0;
-    while (rival == me_ || slot[At(rival)] < 0) ++rival;
     const int ours = analyser_->TerritoryWorthMarkingRun(pos.board, pos.head[At(me_)], mine);
     return ours - analyser_->TerritoryWorthWithLeftOver(pos.board, pos.head[At(rival)],
                                                         slot[At(rival)], mine);
@@ -215,8 +216,6 @@ int Lookahead::Evaluate() {
     // Two heads, each alone in its space: the larger space wins, once the
     // difference is more than a fill may fall short of it.
     if (settledLead_ > 0 && count == 2) {
-      int rival = 0;
-      while (rival == me_ || slot[At(rival)] < 0) ++rival;
       const SpaceAnalyser::SealedSpace ours =
           analyser_->SpaceWorthAndRun(pos.board, pos.head[At(me_)]);
       const SpaceAnalyser::SealedSpace rivals =
@@ -611,7 +610,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     }
     return free;
   };
-  leftOverToRival_ = freeCells() < limits.leftOverBelow;
+  leftOverToRival_ = limits.leftOverBelow > 0 && freeCells() < limits.leftOverBelow;
   Choice choice;
   if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;

@@ -126,24 +126,25 @@ Territory SpaceAnalyser::SplitTerritory(const Board& board, std::span<const Cell
   return territory;
 }
 
-int SpaceAnalyser::UsableSpace(const Board& board, Cell head) {
+void SpaceAnalyser::OpenFree(const Board& board) {
   const std::uint8_t* taken = board.Cells();
   for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
   work_ += kBoardPass;
+}
+
+int SpaceAnalyser::UsableSpace(const Board& board, Cell head) {
+  OpenFree(board);
   return Chambers(head, Count::kRun);
 }
 
 int SpaceAnalyser::SpaceWorth(const Board& board, Cell head) {
-  const std::uint8_t* taken = board.Cells();
-  for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
-  work_ += kBoardPass;
+  OpenFree(board);
   return Chambers(head, Count::kWorth);
 }
 
 SpaceAnalyser::SealedSpace SpaceAnalyser::SpaceWorthAndRun(const Board& board, Cell head) {
-  const std::uint8_t* taken = board.Cells();
-  for (std::size_t c = 0; c < At(kBoardCells); ++c) open_[c] = taken[c] ^ 1;
-  work_ += 2 * kBoardPass;
+  OpenFree(board);
+  work_ += kBoardPass;  // as for the second of the two searches it stands for
   std::fill(beyondRun_.begin(), beyondRun_.end(), 0);
   const int worth = Chambers(head, Count::kWorthAndRun);
   return {worth, beyondRun_[At(head)]};

@@ -174,6 +174,7 @@ class SpaceAnalyser {
   // with the first beside it (in beyondRun_); or the worth, keeping the
   // chambers to mark the best run by.
   enum class Count { kRun, kCells, kWorth, kWorthAndRun, kWorthMarking };
+  void OpenFree(const Board& board);  // every free cell
   void OpenTerritory(const Board& board, int owner);
   int Chambers(Cell root, Count count);
 };
