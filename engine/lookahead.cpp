@@ -35,6 +35,37 @@ int StepsBetween(Cell a, Cell b) {
 // Heads this many steps apart or fewer may meet on the next tick.
 constexpr int kCloseHeads = 2;
 
+// What recalling a judgement costs, in cells looked at: a key's slot read,
+// next to the flood fills of a judgement made anew.
+constexpr int kRecallWork = 16;
+
+// The parts of a position's key: a number that looks random for each taken
+// cell, for each head where it stands, for each head alive, combined by
+// exclusive or, so that a tick changes the key by its few changes.
+std::uint64_t Mix(std::uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+std::uint64_t TakenKey(Cell c) { return Mix(static_cast<std::uint64_t>(c)); }
+std::uint64_t HeadKey(int player, Cell c) {
+  return Mix((static_cast<std::uint64_t>(player + 1) << 16) + static_cast<std::uint64_t>(c));
+}
+std::uint64_t AliveKey(int player) { return Mix(static_cast<std::uint64_t>(player + 1) << 24); }
+
+std::uint64_t KeyOf(const Position& pos) {
+  std::uint64_t key = 0;
+  for (Cell c = 0; c < kBoardCells; ++c) {
+    if (!pos.board.Free(c)) key ^= TakenKey(c);
+  }
+  for (int p = 0; p < pos.playerCount; ++p) {
+    key ^= HeadKey(p, pos.head[At(p)]);
+    if (pos.alive[At(p)]) key ^= AliveKey(p);
+  }
+  return key;
+}
+
 }  // namespace
 
 Position Position::FromModel(const GameModel& model) {
@@ -100,10 +131,17 @@ void Lookahead::Play(const std::array<Heading, kMaxPlayers>& headings,
   for (int p = 0; p < pos.playerCount; ++p) {
     if (!moving[At(p)]) continue;
     undo_.push_back({static_cast<std::int8_t>(p), pos.head[At(p)], pos.direction[At(p)],
-                     pos.alive[At(p)], false});
+                     pos.alive[At(p)], false, key_});
   }
   const std::array<bool, kMaxPlayers> took = pos.Step(headings, moving);
-  for (std::size_t u = first; u < undo_.size(); ++u) undo_[u].took = took[At(undo_[u].player)];
+  for (std::size_t u = first; u < undo_.size(); ++u) {
+    Undo& undo = undo_[u];
+    const int p = undo.player;
+    undo.took = took[At(p)];
+    key_ ^= HeadKey(p, undo.head) ^ HeadKey(p, pos.head[At(p)]);
+    if (undo.took) key_ ^= TakenKey(pos.head[At(p)]);
+    if (undo.alive != pos.alive[At(p)]) key_ ^= AliveKey(p);
+  }
 }
 
 void Lookahead::TakeBack(std::size_t mark) {
@@ -115,6 +153,7 @@ void Lookahead::TakeBack(std::size_t mark) {
     pos.head[p] = u.head;
     pos.direction[p] = u.direction;
     pos.alive[p] = u.alive;
+    key_ = u.keyBefore;
     undo_.pop_back();
   }
 }
@@ -139,6 +178,18 @@ bool Lookahead::Decided(int ply, int& value) const {
     return true;
   }
   return false;
+}
+
+int Lookahead::Judge() {
+  if (!recall_) return Evaluate();
+  const std::uint64_t key = (key_ ^ judgedHow_) | 1;
+  Judged& slot = judged_[static_cast<std::size_t>(key >> 32) & (kJudgedSlots - 1)];
+  if (slot.key == key) {
+    played_ += kRecallWork;
+    return slot.value;
+  }
+  slot = {key, Evaluate()};
+  return slot.value;
 }
 
 // Our space against the largest of the others'. While our space still
@@ -264,7 +315,7 @@ int Lookahead::OurTurn(int depth, int ply, int alpha, int beta) {
   // they cost work too: among many of them the search could go on and on.
   if (OverBudget()) return 0;
   if (depth == 0 && ply < extendTo_ && HeadsClose()) depth = 1;
-  if (depth == 0) return Evaluate();
+  if (depth == 0) return Judge();
   Moves moves;
   const int count = MovesOf(me_, moves);
   if (At(ply) < killer_.size()) {
@@ -556,6 +607,7 @@ Choice Lookahead::ChooseAgainstRivals(const SearchLimits& limits) {
 void Lookahead::Forget() {
   killer_ = {};
   rivalKiller_ = {};
+  std::fill(judged_.begin(), judged_.end(), Judged{});
   fill_.Forget();
 }
 
@@ -611,6 +663,18 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     return free;
   };
   leftOverToRival_ = limits.leftOverBelow > 0 && freeCells() < limits.leftOverBelow;
+  // A head the look leaves standing moves all the same, so that the look
+  // never meets its positions again: judgements are kept only when every
+  // other head is searched move by move, as between two.
+  recall_ = true;
+  for (int p = 0; p < position_.playerCount; ++p) {
+    if (p != me_ && position_.alive[At(p)] && !rival_[At(p)]) recall_ = false;
+  }
+  if (recall_) key_ = KeyOf(position_);
+  judgedHow_ = Mix((static_cast<std::uint64_t>(me_) << 32) ^
+                   (static_cast<std::uint64_t>(settledLead_) << 8) ^
+                   (usableGround_ ? 1u : 0u) ^ (lowerKeepsTies_ ? 2u : 0u) ^
+                   (leftOverToRival_ ? 4u : 0u) ^ 0x5A5A0000ull);
   Choice choice;
   if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;

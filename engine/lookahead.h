@@ -11,7 +11,10 @@
 // that fills the most of its space.
 //
 // The effort is counted in cells the flood fills look at, never in time, so a
-// position gives the same answer on any machine.
+// position gives the same answer on any machine. Judgements are kept from
+// one decision to the next (recalling one costs little work), so the answer
+// also rests on the decisions made since the round began (`Forget`): a
+// round played again plays the same moves.
 #pragma once
 
 #include <array>
@@ -140,7 +143,8 @@ class Lookahead {
   // heading.
   Choice Choose(const Position& position, int me, const SearchLimits& limits);
 
-  // Forgets which moves did well in earlier decisions (they are tried first).
+  // Forgets which moves did well in earlier decisions (they are tried
+  // first) and the positions judged in them.
   void Forget();
 
   // Values of the outcomes, in cells: a win or a loss outweighs any
@@ -159,8 +163,20 @@ class Lookahead {
     Cell head;
     Heading direction;
     bool alive;
-    bool took;  // the move took a free cell
+    bool took;                // the move took a free cell
+    std::uint64_t keyBefore;  // the position's key before the tick
   };
+  // A position judged once is judged alike every time the look meets it
+  // again, in this decision or a later one: the lines of the next tick's
+  // look begin where this one's go on. Positions are known by a key made of
+  // the taken cells, the heads and who is alive, with the way they are
+  // judged; a table of the latest judgements, each in the slot its key
+  // picks, remembers them.
+  struct Judged {
+    std::uint64_t key = 0;  // 0 for an empty slot
+    int value = 0;
+  };
+  static constexpr std::size_t kJudgedSlots = std::size_t{1} << 13;
   using Moves = std::array<Heading, 3>;
 
   int MovesOf(int player, Moves& moves) const;
@@ -172,6 +188,7 @@ class Lookahead {
   int OurTurn(int depth, int ply, int alpha, int beta);
   int RivalsTurn(Heading ours, int depth, int ply, int alpha, int beta);
   bool Decided(int ply, int& value) const;
+  int Judge();  // Evaluate, or what it gave for this position before
   int Evaluate();
   bool HeadsClose() const;
   int Alone(int depth);
@@ -192,6 +209,10 @@ class Lookahead {
   int me_ = 0;
   std::array<bool, kMaxPlayers> rival_{};  // searched move by move
   std::vector<Undo> undo_;
+  bool recall_ = false;          // whether judgements are kept and recalled
+  std::uint64_t key_ = 0;        // of position_, as it stands in the look
+  std::uint64_t judgedHow_ = 0;  // the rules the judgements follow, as a key
+  std::vector<Judged> judged_ = std::vector<Judged>(kJudgedSlots);
   std::int64_t workLimit_ = 0;
   std::int64_t played_ = 0;  // work of the ticks played in this decision
   bool mayStop_ = false;

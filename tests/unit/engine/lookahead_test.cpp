@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +71,18 @@ std::vector<Heading> Best(const ai::Position& position, int me, int depth, int e
   return best;
 }
 
+// A map 13 cells by 9 inside its wall, each cell inside taken with chance
+// `wallPercent` in 100; no heads yet, both heading up.
+CloseCase RandomMap(std::mt19937& random, unsigned wallPercent) {
+  CloseCase c{"random", std::vector<std::string>(9, std::string(13, '.')), kUp, kUp, 1, kUp};
+  for (std::size_t y = 0; y < 9; ++y) {
+    for (std::size_t x = 0; x < 13; ++x) {
+      if (y == 0 || y == 8 || x == 0 || x == 12 || random() % 100 < wallPercent) c.rows[y][x] = '#';
+    }
+  }
+  return c;
+}
+
 class HeadsClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(HeadsClose, AShortLookGoesOnWhereHeadsMayMeet) {
@@ -81,6 +94,59 @@ TEST_P(HeadsClose, AShortLookGoesOnWhereHeadsMayMeet) {
   const std::vector<Heading> stopped = Best(position, c.me, 1, 0);
   EXPECT_EQ(std::find(stopped.begin(), stopped.end(), c.wanted), stopped.end())
       << "one tick alone already sees it";
+}
+
+// A look ahead remembers its judgements from one decision to the next, and
+// recalls one wherever it meets the position again: it must choose as a look
+// that judges everything anew. On random small maps two heads play a round,
+// each with a look kept from tick to tick; every choice is checked against a
+// new look's. Ticks take turns between ways of judging (ground by its cells
+// or by what a run can use of it, a sealed lead settling the round or not),
+// which the recalled judgements must keep apart.
+TEST(JudgementsRecalled, ChooseAsIfJudgedAnew) {
+  std::mt19937 random(20270104);
+  int recalledTicks = 0;
+  for (int round = 0; round < 40; ++round) {
+    CloseCase c = RandomMap(random, 10);
+    c.second = kDown;
+    c.rows[1][2] = '1';
+    c.rows[7][10] = '2';
+    c.rows[2][2] = c.rows[6][10] = '.';
+    ai::Position position = Draw(c);
+    ai::SpaceAnalyser kept[2];
+    ai::Lookahead look[2] = {ai::Lookahead(kept[0]), ai::Lookahead(kept[1])};
+    for (int tick = 0; tick < 60 && position.alive[0] && position.alive[1]; ++tick) {
+      std::array<Heading, kMaxPlayers> headings{};
+      for (int me = 0; me < 2; ++me) {
+        ai::SearchLimits limits;
+        limits.maxDepth = 3;
+        limits.budget = 100'000'000;
+        limits.rivalReach = kArenaColumns + kArenaRows;
+        limits.usableGround = tick % 3 != 2;
+        limits.lowerKeepsTies = true;
+        limits.settledLead = tick % 3 == 0 ? 4 : 0;
+        const std::int64_t before = kept[me].Work();
+        const ai::Choice recalled = look[me].Choose(position, me, limits);
+        const std::int64_t keptWork = kept[me].Work() - before;
+        ai::SpaceAnalyser fresh;
+        const ai::Choice anew = ai::Lookahead(fresh).Choose(position, me, limits);
+        ASSERT_EQ(recalled.value, anew.value) << "round " << round << ", tick " << tick;
+        ASSERT_EQ(recalled.count, anew.count) << "round " << round << ", tick " << tick;
+        for (int i = 0; i < anew.count; ++i) {
+          EXPECT_EQ(recalled.best[static_cast<std::size_t>(i)],
+                    anew.best[static_cast<std::size_t>(i)]);
+        }
+        if (keptWork < fresh.Work()) ++recalledTicks;
+        headings[static_cast<std::size_t>(me)] =
+            anew.count > 0 ? anew.best[0] : position.direction[static_cast<std::size_t>(me)];
+      }
+      position.Step(headings);
+      for (int p = 0; p < 2; ++p) {
+        position.direction[static_cast<std::size_t>(p)] = headings[static_cast<std::size_t>(p)];
+      }
+    }
+  }
+  EXPECT_GT(recalledTicks, 0) << "no decision recalled a judgement";
 }
 
 // Found among random small maps with the heads two steps apart, each with the
@@ -148,12 +214,7 @@ TEST(MoveAgainstMoveOnRandomMaps, NeverLessSafe) {
   std::mt19937 random(20270103);
   int met = 0;
   for (int round = 0; round < 300; ++round) {
-    CloseCase c{"random", std::vector<std::string>(9, std::string(13, '.')), kUp, kUp, 1, kUp};
-    for (int y = 0; y < 9; ++y) {
-      for (int x = 0; x < 13; ++x) {
-        if (y == 0 || y == 8 || x == 0 || x == 12 || random() % 100 < 14) c.rows[y][x] = '#';
-      }
-    }
+    CloseCase c = RandomMap(random, 14);
     const int x1 = 2 + static_cast<int>(random() % 9), y1 = 2 + static_cast<int>(random() % 5);
     const int x2 = x1 + static_cast<int>(random() % 3) - 1;
     const int y2 = y1 + (x2 == x1 ? 2 : 1) * (random() % 2 ? 1 : -1);
