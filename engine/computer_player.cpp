@@ -95,6 +95,9 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // After the first rush, what our run must leave of our territory the
     // rival may take.
     limits.leftOverBelow = players > 2 ? 0 : 3800;
+    // After the first rush, between two heads, the look goes on from where
+    // the last tick's left off.
+    limits.recallBelow = players > 2 ? 0 : 3800;
   } else {
     limits.maxDepth = 1;
     limits.budget = 0;

@@ -666,7 +666,7 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   // A head the look leaves standing moves all the same, so that the look
   // never meets its positions again: judgements are kept only when every
   // other head is searched move by move, as between two.
-  recall_ = true;
+  recall_ = limits.recallBelow > 0 && freeCells() < limits.recallBelow;
   for (int p = 0; p < position_.playerCount; ++p) {
     if (p != me_ && position_.alive[At(p)] && !rival_[At(p)]) recall_ = false;
   }

@@ -11,10 +11,10 @@
 // that fills the most of its space.
 //
 // The effort is counted in cells the flood fills look at, never in time, so a
-// position gives the same answer on any machine. Judgements are kept from
-// one decision to the next (recalling one costs little work), so the answer
-// also rests on the decisions made since the round began (`Forget`): a
-// round played again plays the same moves.
+// position gives the same answer on any machine. Judgements may be kept from
+// one decision to the next (`recallBelow`; recalling one costs little work),
+// so the answer also rests on the decisions made since the round began
+// (`Forget`): a round played again plays the same moves.
 #pragma once
 
 #include <array>
@@ -119,6 +119,13 @@ struct SearchLimits {
   // border pockets makes the head part from it early, with the smaller half.
   // 0 for never.
   int leftOverBelow = 0;
+  // Once the first rush is over (fewer free cells than this), and only
+  // while every other head is searched move by move, positions judged are
+  // kept from one decision to the next: the next tick's look begins where
+  // this one's went on, so its first passes cost little and it looks a tick
+  // further. In the rush, a tick further on open ground lost more races to
+  // the middle than it won. 0 for never.
+  int recallBelow = 0;
 };
 
 // The headings that came out best, all equally good; the caller breaks the tie.

@@ -125,6 +125,7 @@ TEST(JudgementsRecalled, ChooseAsIfJudgedAnew) {
         limits.usableGround = tick % 3 != 2;
         limits.lowerKeepsTies = true;
         limits.settledLead = tick % 3 == 0 ? 4 : 0;
+        limits.recallBelow = kArenaColumns * kArenaRows;
         const std::int64_t before = kept[me].Work();
         const ai::Choice recalled = look[me].Choose(position, me, limits);
         const std::int64_t keptWork = kept[me].Work() - before;
