@@ -670,7 +670,12 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   for (int p = 0; p < position_.playerCount; ++p) {
     if (p != me_ && position_.alive[At(p)] && !rival_[At(p)]) recall_ = false;
   }
-  if (recall_) key_ = KeyOf(position_);
+  if (recall_) {
+    key_ = KeyOf(position_);
+    // Made on first use: the players that never keep judgements (and their
+    // copies) go without.
+    if (judged_.empty()) judged_.assign(kJudgedSlots, Judged{});
+  }
   judgedHow_ = Mix((static_cast<std::uint64_t>(me_) << 32) ^
                    (static_cast<std::uint64_t>(settledLead_) << 8) ^
                    (usableGround_ ? 1u : 0u) ^ (lowerKeepsTies_ ? 2u : 0u) ^
