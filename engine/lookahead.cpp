@@ -677,9 +677,8 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     if (judged_.empty()) judged_.assign(kJudgedSlots, Judged{});
   }
   judgedHow_ = Mix((static_cast<std::uint64_t>(me_) << 32) ^
-                   (static_cast<std::uint64_t>(settledLead_) << 8) ^
-                   (usableGround_ ? 1u : 0u) ^ (lowerKeepsTies_ ? 2u : 0u) ^
-                   (leftOverToRival_ ? 4u : 0u) ^ 0x5A5A0000ull);
+                   (static_cast<std::uint64_t>(settledLead_) << 8) ^ (usableGround_ ? 1u : 0u) ^
+                   (lowerKeepsTies_ ? 2u : 0u) ^ (leftOverToRival_ ? 4u : 0u) ^ 0x5A5A0000ull);
   Choice choice;
   if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;

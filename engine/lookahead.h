@@ -219,7 +219,7 @@ class Lookahead {
   bool recall_ = false;          // whether judgements are kept and recalled
   std::uint64_t key_ = 0;        // of position_, as it stands in the look
   std::uint64_t judgedHow_ = 0;  // the rules the judgements follow, as a key
-  std::vector<Judged> judged_;  // kJudgedSlots of them, once judgements are kept
+  std::vector<Judged> judged_;   // kJudgedSlots of them, once judgements are kept
   std::int64_t workLimit_ = 0;
   std::int64_t played_ = 0;  // work of the ticks played in this decision
   bool mayStop_ = false;
