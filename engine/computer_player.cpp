@@ -20,6 +20,7 @@
 #include <array>
 
 #include "engine/lookahead.h"
+#include "engine/mix.h"
 #include "engine/space_analysis.h"
 
 namespace zorbicle {
@@ -35,10 +36,9 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
   std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    const std::uint64_t z = Mix(state_);
+    state_ += 0x9E3779B97F4A7C15ull;
+    return z;
   }
   // 0 .. n-1 for small n.
   int Below(int n) { return static_cast<int>((Next() >> 33) % static_cast<std::uint64_t>(n)); }

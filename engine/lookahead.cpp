@@ -8,6 +8,8 @@
 #include <span>
 #include <utility>
 
+#include "engine/mix.h"
+
 namespace zorbicle::ai {
 
 namespace {
@@ -42,12 +44,6 @@ constexpr int kRecallWork = 16;
 // The parts of a position's key: a number that looks random for each taken
 // cell, for each head where it stands, for each head alive, combined by
 // exclusive or, so that a tick changes the key by its few changes.
-std::uint64_t Mix(std::uint64_t z) {
-  z += 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 std::uint64_t TakenKey(Cell c) { return Mix(static_cast<std::uint64_t>(c)); }
 std::uint64_t HeadKey(int player, Cell c) {
   return Mix((static_cast<std::uint64_t>(player + 1) << 16) + static_cast<std::uint64_t>(c));
@@ -672,13 +668,13 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
   }
   if (recall_) {
     key_ = KeyOf(position_);
+    judgedHow_ = Mix((static_cast<std::uint64_t>(me_) << 32) ^
+                     (static_cast<std::uint64_t>(settledLead_) << 8) ^ (usableGround_ ? 1u : 0u) ^
+                     (lowerKeepsTies_ ? 2u : 0u) ^ (leftOverToRival_ ? 4u : 0u) ^ 0x5A5A0000ull);
     // Made on first use: the players that never keep judgements (and their
     // copies) go without.
     if (judged_.empty()) judged_.assign(kJudgedSlots, Judged{});
   }
-  judgedHow_ = Mix((static_cast<std::uint64_t>(me_) << 32) ^
-                   (static_cast<std::uint64_t>(settledLead_) << 8) ^ (usableGround_ ? 1u : 0u) ^
-                   (lowerKeepsTies_ ? 2u : 0u) ^ (leftOverToRival_ ? 4u : 0u) ^ 0x5A5A0000ull);
   Choice choice;
   if (limits.raceLanes > 0 && RacingAhead(limits.raceLanes) && freeCells() > limits.raceAbove) {
     SearchLimits look = limits;
