@@ -189,13 +189,13 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
   } else {
     ai::SearchLimits limits = LimitsFor(skill_, model.PlayerCount);
     if (skill_ == Skill::kHard && mind_->budget > 0) limits.budget = mind_->budget;
-    // On a small budget the look is better spent a tick deeper everywhere;
-    // and a race's one-tick look, with nothing to look further where the
-    // heads come close at the lane's end, is no better than the deeper one.
+    // On a small budget the look is better spent a tick deeper everywhere.
+    // The race's one-tick look stays: it costs less than the deeper look,
+    // and two ticks ahead a head in front in the race lets the rival beside
+    // it into the lane between them, tick after tick, until it is behind.
     if (limits.budget < kCloseExtensionBudget) {
       limits.closeExtension = 0;
       limits.answerReach = 0;
-      limits.raceLanes = 0;
     }
     const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
     mind_->lastValue = choice.value;

@@ -440,7 +440,7 @@ bool Lookahead::RacingAhead(int lanes) const {
   const int across = vertical ? ColumnOf(ours) - ColumnOf(theirs) : RowOf(ours) - RowOf(theirs);
   int ahead = vertical ? RowOf(ours) - RowOf(theirs) : ColumnOf(ours) - ColumnOf(theirs);
   if (way == kUp || way == kLeft) ahead = -ahead;
-  return std::abs(across) >= 2 && std::abs(across) <= lanes && ahead > 0 && ahead <= lanes;
+  return std::abs(across) >= 3 && std::abs(across) <= lanes && ahead > 0 && ahead <= lanes;
 }
 
 Choice Lookahead::ChooseAlone(const SearchLimits& limits) {

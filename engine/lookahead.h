@@ -86,7 +86,7 @@ struct SearchLimits {
   int wallTiesBelow = 0;
   int wallTiesReach = 0;
   // In the first rush (more free cells than `raceAbove`), two heads running
-  // the same way in lanes side by side, 2 to `raceLanes` cells apart across
+  // the same way in lanes side by side, 3 to `raceLanes` cells apart across
   // and no more than that along, ours ahead: the look first goes
   // `raceDepth` ticks, and if it judges the position ours, that decides.
   // The split of the ground gives the head ahead the cells beyond the lane
@@ -97,7 +97,10 @@ struct SearchLimits {
   // goes unanswered and shows what the lane is worth: the head closes it, up
   // against the rival's trail, and keeps its lead. A head judged behind
   // needs that ground, and the longer look decides: whether it can cut
-  // across the rival's lane at the end of the race. 0 for never.
+  // across the rival's lane at the end of the race. Lanes two apart, with
+  // one free column between, are left to the longer look: a tick ahead,
+  // stepping into that column always looks best, but it costs the head ahead
+  // its step along the race for a column neither head can use. 0 for never.
   int raceLanes = 0;
   int raceAbove = 0;
   int raceDepth = 1;

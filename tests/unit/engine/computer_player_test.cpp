@@ -59,6 +59,7 @@ struct MapCase {
   std::vector<Skill> skills;
   int left = 10;  // where the map's top-left corner lies in the arena
   int top = 10;
+  std::int64_t budget = 0;  // hard's work a decision, 0 for its own
 };
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -72,6 +73,7 @@ TEST_P(OnHandMadeArena, ChoosesTheRightWay) {
     h.StartGame(c.players);
     DrawArena(h, c.rows, c.headings, c.left, c.top);
     ComputerPlayer computer(c.me, skill, kSeed);
+    if (c.budget > 0) computer.SetWorkBudget(c.budget);
     const std::optional<Heading> asked = computer.Decide(h.game.Model());
     const Heading next = NextHeading(h.Player(c.me), asked);
     EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), next), c.allowed.end())
@@ -89,6 +91,43 @@ std::vector<std::string> OpenBelow(std::vector<std::string> rows) {
   rows.resize(kArenaRows, std::string(kArenaColumns, '.'));
   return rows;
 }
+
+// A round's board in the first rush: the two heads run down side by side,
+// player 1 four rows ahead and five columns off, and ahead on the ground.
+const std::vector<std::string> kRaceFiveApart =
+    OpenBelow({"...##....................................####################################...",
+               "..####...................................2..................................##..",
+               ".....################################.......................................##..",
+               "....................................#...........................................",
+               "....................................#...........................................",
+               "....................................1..........................................."});
+
+// A round's board after an opening of random moves: the heads run down,
+// player 2 three rows ahead and four columns off, and ahead on the ground.
+const std::vector<std::string> kRaceFourApart =
+    OpenBelow({".xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx......................................ooo",
+               "xxx...................................x......................................ooo",
+               "xxx...................................x...ooooooooooooooooooooooooooooooooooooo.",
+               "......................................x...o.....................................",
+               "......................................x...o.....................................",
+               "......................................x...o.....................................",
+               "......................................1...o.....................................",
+               "..........................................o.....................................",
+               "..........................................o.....................................",
+               "..........................................2....................................."});
+
+// The start of a round without an opening: the heads met in the middle of
+// the top row and turned down, one column between their lanes, player 1 a
+// row ahead.
+const std::vector<std::string> kRaceOneColumnApart =
+    OpenBelow({"................................................................................",
+               "..xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx.oooooooooooooooooooooooooooooooooooooo..",
+               "......................................x.o.......................................",
+               "......................................x.2.......................................",
+               "......................................1........................................."});
+
+// The work of a decision that thinks about 2 ms.
+constexpr std::int64_t kSmallBudget = 1'000'000;
 
 // Each map one row a line.
 // clang-format off
@@ -259,22 +298,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "......................................####.##...................................",
                  "........................................####...................................."},
                 {{1, kDown}, {2, kDown}}, 2, 2, {kDown}, kHardOnly, 1, 1},
-        // A round's board in the first rush: the two heads run down side by
-        // side, player 1 four rows ahead and five columns off, and ahead on
-        // the ground. Running on leaves the lane between them open, and the
-        // split of the ground gives the head ahead the ground below the lane,
-        // but player 2, running on beside it, takes it all the same by the
-        // end of the race. Player 1 closes the lane, up against player 2's
-        // trail, and keeps its lead.
+        // Running on leaves the lane between them open, and the split of
+        // the ground gives the head ahead the ground below the lane, but
+        // player 2, running on beside it, takes it all the same by the end of
+        // the race. Player 1 closes the lane, up against player 2's trail,
+        // and keeps its lead.
         MapCase{"RaceSideBySideTheHeadAheadClosesTheLane",
-                OpenBelow({
-                 "...##....................................####################################...",
-                 "..####...................................2..................................##..",
-                 ".....################################.......................................##..",
-                 "....................................#...........................................",
-                 "....................................#...........................................",
-                 "....................................1..........................................."}),
-                {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kHardOnly, 1, 1},
+                kRaceFiveApart, {{1, kDown}, {2, kDown}}, 2, 1, {kRight}, kHardOnly, 1, 1},
+        // After an opening of random moves, player 2 ahead. Looked at two
+        // ticks ahead, the rival's step into the lane always has its answer
+        // a tick later, so the head ahead runs on, and the rival gains on it
+        // tick after tick until the end of the race. The one-tick look
+        // closes the lane.
+        MapCase{"RaceSideBySideTheHeadAheadClosesTheLaneOnASmallBudget",
+                kRaceFourApart, {{1, kDown}, {2, kDown}}, 2, 2, {kLeft}, kHardOnly, 1, 1,
+                kSmallBudget},
+        // At the start of a round without an opening, player 1 a row ahead:
+        // stepping into the column between the lanes would cost it its row
+        // along the race for a column neither head can use. Looked at two
+        // ticks ahead, it runs on.
+        MapCase{"RaceOneColumnApartTheHeadAheadRunsOnOnASmallBudget",
+                kRaceOneColumnApart,
+                {{1, kDown}, {2, kDown}}, 2, 1, {kDown}, kHardOnly, 1, 1, kSmallBudget},
         // The same race, player 2 three rows ahead of player 1 and six columns
         // off, but behind on the ground: it needs the ground below the lane,
         // and runs on, to cut across under player 1 at the end of the race.
