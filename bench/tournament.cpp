@@ -55,6 +55,7 @@
 #include "engine/game_tick.h"
 #include "engine/keys.h"
 #include "engine/lookahead.h"
+#include "engine/mix.h"
 #include "engine/model.h"
 #include "engine/skill.h"
 #include "engine/steering.h"
@@ -72,12 +73,7 @@ using zorbicle::kMaxPlayers;
 using zorbicle::Skill;
 namespace vk = zorbicle::vk;
 
-std::uint64_t Mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
+using zorbicle::Mix;
 
 constexpr std::array<int, 5> kDx{0, 0, 1, 0, -1};
 constexpr std::array<int, 5> kDy{0, -1, 0, 1, 0};
