@@ -92,9 +92,10 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     // Cut off from the last rival with clearly the larger space, the round
     // is as good as won.
     limits.settledLead = 4;
-    // After the first rush, what our run must leave of our territory the
-    // rival may take.
+    // After the first rush and until the last of the ground, what our run
+    // must leave of our territory the rival may take.
     limits.leftOverBelow = players > 2 ? 0 : 3800;
+    limits.leftOverAbove = 1500;
     // After the first rush, between two heads, the look goes on from where
     // the last tick's left off.
     limits.recallBelow = players > 2 ? 0 : 3800;

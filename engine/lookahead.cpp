@@ -658,7 +658,8 @@ Choice Lookahead::Choose(const Position& position, int me, const SearchLimits& l
     }
     return free;
   };
-  leftOverToRival_ = limits.leftOverBelow > 0 && freeCells() < limits.leftOverBelow;
+  leftOverToRival_ = limits.leftOverBelow > 0 && freeCells() < limits.leftOverBelow &&
+                     freeCells() > limits.leftOverAbove;
   // A head the look leaves standing moves all the same, so that the look
   // never meets its positions again: judgements are kept only when every
   // other head is searched move by move, as between two.

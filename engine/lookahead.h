@@ -120,8 +120,13 @@ struct SearchLimits {
   // leaving the rest behind, is the rival's to take. In the rush the ground
   // is open and the race decides; counted there, the rival's share of our
   // border pockets makes the head part from it early, with the smaller half.
-  // 0 for never.
+  // 0 for never. Nor is it counted in the last of the ground (no more free
+  // cells than `leftOverAbove`), left in strips and corridors: counted
+  // there, a strip two cells wide in our half, which our head fills going
+  // up one side and down the other, looks better filled one column only,
+  // the other left one-wide, which no run fills.
   int leftOverBelow = 0;
+  int leftOverAbove = 0;
   // Once the first rush is over (fewer free cells than this), and only
   // while every other head is searched move by move, positions judged are
   // kept from one decision to the next: the next tick's look begins where
