@@ -45,9 +45,21 @@ constexpr std::uint8_t kTied = 4;
 ReferencePlayer::ReferencePlayer(int player, double budgetMs, double aloneBudgetMs)
     : player_(player), budgetUs_(budgetMs * 1000), aloneBudgetUs_(aloneBudgetMs * 1000) {}
 
+void ReferencePlayer::StopAfterPositions(const PositionLimits& shared,
+                                         const PositionLimits& alone) {
+  steady_ = true;
+  sharedLimits_ = shared;
+  aloneLimits_ = alone;
+}
+
 bool ReferencePlayer::OutOfTime() {
   if (aborted_) return true;
-  if (mayAbort_ && (++nodes_ & 3) == 0 && CpuMicroseconds() > deadline_) aborted_ = true;
+  if (!mayAbort_) return false;
+  if (steady_) {
+    aborted_ = ++nodes_ > nodeLimit_;
+  } else if ((++nodes_ & 3) == 0 && CpuMicroseconds() > deadline_) {
+    aborted_ = true;
+  }
   return aborted_;
 }
 
@@ -387,6 +399,15 @@ std::optional<Heading> ReferencePlayer::Decide(const GameModel& model) {
   nodes_ = 0;
   const bool alone = head_[1] == head_[0];
   deadline_ = CpuMicroseconds() + (alone ? aloneBudgetUs_ : budgetUs_);
+  if (steady_) {
+    int free = 0;
+    for (int x = 1; x <= kArenaColumns; ++x) {
+      for (int y = 1; y <= kArenaRows; ++y) free += taken_[At(x + y * kWidth)] == 0 ? 1 : 0;
+    }
+    const std::size_t step =
+        std::min(kPositionSteps - 1, static_cast<std::size_t>(free / kFreeCellsPerStep));
+    nodeLimit_ = (alone ? aloneLimits_ : sharedLimits_)[step];
+  }
   const std::optional<Heading> wanted = alone ? ChooseAlone() : ChooseShared();
   if (!wanted || *wanted == me.Direction) return std::nullopt;
   return wanted;

@@ -13,7 +13,9 @@
 // Played with this game's exact collision rules (the lower number wins a
 // meeting on one empty cell). The budget is the thread's own CPU time, so a
 // busy machine does not starve it; the decisions therefore depend on timing
-// and are not repeatable round for round.
+// and are not repeatable round for round. A steady reference counts
+// positions instead: it stops after as many as its think time reached on
+// average at that many free cells, and plays the same moves every time.
 //
 // Not part of the game: it lives in bench/ and only the tournament uses it.
 #pragma once
@@ -31,6 +33,14 @@ class ReferencePlayer {
   // `player` 1..4; `budgetMs` the think time a move while the heads share
   // space, `aloneBudgetMs` once sealed off.
   ReferencePlayer(int player, double budgetMs, double aloneBudgetMs);
+
+  // Positions a decision may look at, by free cells (a step every
+  // kFreeCellsPerStep), shared and sealed off: the search stops there
+  // instead of at the think time.
+  static constexpr int kFreeCellsPerStep = 250;
+  static constexpr std::size_t kPositionSteps = 20;
+  using PositionLimits = std::array<int, kPositionSteps>;
+  void StopAfterPositions(const PositionLimits& shared, const PositionLimits& alone);
 
   std::optional<Heading> Decide(const GameModel& model);
 
@@ -67,6 +77,10 @@ class ReferencePlayer {
   bool aborted_ = false;
   bool mayAbort_ = false;
   int nodes_ = 0;
+  bool steady_ = false;
+  PositionLimits sharedLimits_{};
+  PositionLimits aloneLimits_{};
+  int nodeLimit_ = 0;  // while steady
   int lastDepth_ = 0;
 
   std::array<std::uint8_t, kCells> taken_{};

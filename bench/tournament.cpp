@@ -7,7 +7,7 @@
 //
 //   bench_tournament [--quick] [--rounds N] [--seed S] [--only NAME]
 //                    [--adjudicate] [--losses N] [--each] [--mirrored] [--paired]
-//                    [--hard-budget CELLS] [--openings-of NAME]
+//                    [--hard-budget CELLS] [--openings-of NAME] [--steady-reference]
 //
 // --mirrored opens the rounds between two with mirrored random moves (player
 // 2 plays player 1's in the mirror), so that no round starts with one side
@@ -20,6 +20,11 @@
 // so on its openings: how another player fares from the same starts.
 // --hard-budget gives the hard player that much work a decision instead of
 // its own (in cells its flood fills look at): what a longer look would bring.
+// --steady-reference has the reference stop its search after as many
+// positions as its think time reached on average at that many free cells,
+// instead of at the time: it plays the same moves in every run, so two
+// builds of hard differ only in the rounds where hard's own moves do, and a
+// change worth a few rounds shows in one run.
 // --each gives a line for every round (the first side's seat, the length of
 // the opening, the winner, when the spaces parted and how large they were)
 // and what the first side expected of its position at every fifth decision
@@ -111,9 +116,24 @@ class ComputerSeat final : public Seat {
   Player computer_;
 };
 
+// Positions the reference looked at on average in a decision, by free cells
+// (250 a step, the fewest first), thinking 2 ms a move and 0.3 ms sealed
+// off, and 10 ms a move: for a steady reference, which stops there instead
+// of at its think time and so plays the same moves every run.
+using PositionLimits = zorbicle::reference::ReferencePlayer::PositionLimits;
+constexpr PositionLimits kPositionsAt2ms{1049, 1049, 1539, 462, 297, 189, 153, 129, 102, 72,
+                                         54,   86,   91,   74,  48,  36,  36,  36,  36,  36};
+constexpr PositionLimits kPositionsAlone{1331, 544, 235, 127, 92, 73, 61, 52, 45, 40,
+                                         36,   32,  28,  32,  25, 24, 24, 24, 24, 24};
+constexpr PositionLimits kPositionsAt10ms{10690, 12985, 5134, 2601, 2272, 1190, 756, 544, 464, 413,
+                                          335,   303,   268,  251,  237,  192,  192, 192, 192, 192};
+
 class ReferenceSeat final : public Seat {
  public:
-  ReferenceSeat(int player, double budgetMs) : reference_(player, budgetMs, kAloneBudgetMs) {}
+  ReferenceSeat(int player, double budgetMs, const PositionLimits* steady)
+      : reference_(player, budgetMs, kAloneBudgetMs) {
+    if (steady != nullptr) reference_.StopAfterPositions(*steady, kPositionsAlone);
+  }
   std::optional<Heading> Decide(const GameModel& model) override {
     return reference_.Decide(model);
   }
@@ -250,8 +270,9 @@ constexpr std::int64_t kHardAt2msBudget = 1'000'000;
 
 // `hardBudget`, when not 0, is the hard player's work a decision instead of
 // its own: how much a longer look would bring.
+// `steadyReference`: the reference stops after its positions, not its time.
 std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed,
-                               std::int64_t hardBudget = 0) {
+                               std::int64_t hardBudget = 0, bool steadyReference = false) {
   switch (kind) {
     case Kind::Easy:
       return std::make_unique<ComputerSeat<ComputerPlayer>>(player, Skill::kEasy, seed);
@@ -271,9 +292,11 @@ std::unique_ptr<Seat> MakeSeat(Kind kind, int player, std::uint64_t seed,
       return std::make_unique<ComputerSeat<zorbicle::previous::ComputerPlayer>>(player,
                                                                                 Skill::kHard, seed);
     case Kind::Reference2:
-      return std::make_unique<ReferenceSeat>(player, 2.0);
+      return std::make_unique<ReferenceSeat>(player, 2.0,
+                                             steadyReference ? &kPositionsAt2ms : nullptr);
     case Kind::Reference10:
-      return std::make_unique<ReferenceSeat>(player, 10.0);
+      return std::make_unique<ReferenceSeat>(player, 10.0,
+                                             steadyReference ? &kPositionsAt10ms : nullptr);
     case Kind::Random:
       return std::make_unique<RandomMover>(player, seed);
     case Kind::Hugger:
@@ -368,8 +391,11 @@ double ThreadMicroseconds() {
 
 class Table {
  public:
-  explicit Table(bool mirroredOpenings = false, std::int64_t hardBudget = 0)
-      : mirroredOpenings_(mirroredOpenings), hardBudget_(hardBudget) {
+  explicit Table(bool mirroredOpenings = false, std::int64_t hardBudget = 0,
+                 bool steadyReference = false)
+      : mirroredOpenings_(mirroredOpenings),
+        hardBudget_(hardBudget),
+        steadyReference_(steadyReference) {
     game_.LoadPlayerColours();
   }
 
@@ -386,7 +412,8 @@ class Table {
     const int openingMoves = opening ? static_cast<int>(Mix(seed ^ 0x5EED) % 7) : 0;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       const int player = static_cast<int>(i) + 1;
-      std::unique_ptr<Seat> seat = MakeSeat(kinds[i], player, Mix(seed + i), hardBudget_);
+      std::unique_ptr<Seat> seat =
+          MakeSeat(kinds[i], player, Mix(seed + i), hardBudget_, steadyReference_);
       if (openingMoves > 0) {
         const bool mirrored = mirroredOpenings_ && kinds.size() == 2;
         seat = std::make_unique<Opening>(std::move(seat), player, openingMoves,
@@ -450,6 +477,7 @@ class Table {
   Game game_;
   bool mirroredOpenings_;
   std::int64_t hardBudget_;
+  bool steadyReference_;
 };
 
 // Wilson score interval for k successes in n trials, 95 %.
@@ -498,17 +526,18 @@ struct Options {
   bool quick = false;  // the meetings with the reference and the hard player of before adjudicated
   int losses = 0;      // boards shown of rounds the first of a pairing lost
   bool each = false;   // a line for every round
-  bool mirrored = false;        // openings of two where player 2 mirrors player 1
-  bool paired = false;          // each opening played twice, the sides in each seat
-  std::int64_t hardBudget = 0;  // the hard player's work a decision, 0 for its own
-  std::string openingsOf;       // the pairing whose rounds' seeds (and openings) all play
+  bool mirrored = false;         // openings of two where player 2 mirrors player 1
+  bool paired = false;           // each opening played twice, the sides in each seat
+  std::int64_t hardBudget = 0;   // the hard player's work a decision, 0 for its own
+  std::string openingsOf;        // the pairing whose rounds' seeds (and openings) all play
+  bool steadyReference = false;  // the reference stops after its positions, not its time
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_tournament [--quick] [--rounds N] [--four-rounds N] [--seed S] "
                "[--only NAME] [--adjudicate] [--losses N] [--each] [--mirrored] [--paired] "
-               "[--hard-budget CELLS] [--openings-of NAME]\n"
+               "[--hard-budget CELLS] [--openings-of NAME] [--steady-reference]\n"
                "NAME: a pairing such as hard-normal, or 'four' for the four hard players\n");
   return 2;
 }
@@ -544,6 +573,8 @@ int main(int argc, char** argv) {
       options.hardBudget = std::atoll(argv[++i]);
     } else if (arg == "--openings-of" && hasValue) {
       options.openingsOf = argv[++i];
+    } else if (arg == "--steady-reference") {
+      options.steadyReference = true;
     } else if (arg == "--only" && hasValue) {
       options.only = argv[++i];
     } else {
@@ -556,8 +587,8 @@ int main(int argc, char** argv) {
   // against itself shows what the random openings decide on their own, with
   // both sides alike (with --paired, the pairs the same seat wins); the
   // reference against itself on hard's openings (--openings-of
-  // hard-reference10) shows whether the reference in hard's seat does any
-  // better from the same starts.
+  // hard-reference10, or hard@2ms-reference2) shows whether the reference in
+  // hard's seat does any better from the same starts.
   struct Pairing {
     Kind a, b;
     bool opening;
@@ -580,9 +611,10 @@ int main(int argc, char** argv) {
       {Kind::HardAt2ms, Kind::Reference2, true},
       {Kind::Hard, Kind::Hard, true},
       {Kind::Reference10, Kind::Reference10, true},
+      {Kind::Reference2, Kind::Reference2, true},
   };
   std::array<Times, kKindNames.size()> times;
-  Table table(options.mirrored, options.hardBudget);
+  Table table(options.mirrored, options.hardBudget, options.steadyReference);
   bool broken = false;
   const auto wallStart = Clock::now();
 
