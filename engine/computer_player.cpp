@@ -1,9 +1,7 @@
 // The three skills. Normal looks one tick ahead and judges shared ground by
 // the cells each head reaches first. Hard looks as far as its budget of work
 // allows, and a tick or two further along lines where two heads come close
-// enough to meet, every rival that shares its space answering each move
-// (between two heads that have come close, move against move: of its safest
-// moves it plays the best answer to the rival's own safest), and
+// enough to meet, every rival that shares its space answering each move, and
 // judges shared ground by what each head can really use of its part: one run
 // through its chambers, whose colours alternate, with open ground worth more
 // than the same cells strung out in one-wide corridors; ahead of the rival
@@ -77,8 +75,12 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
     limits.usableGround = true;
     limits.lowerKeepsTies = true;
     limits.closeExtension = 2;
-    // Between two heads, met move against move when they come close.
-    limits.answerReach = players > 2 ? 0 : 3;
+    // Close by, the rival's every answer to our move counts, as it does
+    // further off. Meeting it move against move there instead (of our safest
+    // moves, the best against the rival's own safest) cost hard more rounds
+    // than it won, most of them in starts without random moves, where the two
+    // heads come down side by side, two lanes apart, to the foot of the arena.
+    limits.answerReach = 0;
     // Between two heads, once the rush to the middle is over and the rival
     // is far off, ties keep to the walls: the halves are being filled.
     limits.wallTiesBelow = players > 2 ? 0 : 3400;
@@ -110,9 +112,8 @@ ai::SearchLimits LimitsFor(Skill skill, int players) {
 }
 
 // The least work a decision from which hard looks further where heads are
-// close, and meets a rival close by move against move: with less, the extra
-// ticks and the pairs of moves cost it a tick of depth everywhere, and that
-// costs more than they bring.
+// close: with less, the extra ticks cost it a tick of depth everywhere, and
+// that costs more than they bring.
 constexpr std::int64_t kCloseExtensionBudget = 2'000'000;
 
 // How the easy player plays.
@@ -194,10 +195,7 @@ std::optional<Heading> ComputerPlayer::Decide(const GameModel& model) {
     // The race's one-tick look stays: it costs less than the deeper look,
     // and two ticks ahead a head in front in the race lets the rival beside
     // it into the lane between them, tick after tick, until it is behind.
-    if (limits.budget < kCloseExtensionBudget) {
-      limits.closeExtension = 0;
-      limits.answerReach = 0;
-    }
+    if (limits.budget < kCloseExtensionBudget) limits.closeExtension = 0;
     const ai::Choice choice = mind_->lookahead.Choose(position, me, limits);
     mind_->lastValue = choice.value;
     if (choice.count > 0) {
